@@ -1,0 +1,3 @@
+#include "image/image.h"
+
+bool Image::decompress(bool) { return true; }

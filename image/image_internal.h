@@ -1,0 +1,42 @@
+// Helpers shared by the image codecs and conversions: checked allocation and
+// little-endian access.
+#pragma once
+
+#include "image/image.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace imagedetail {
+
+inline uint16_t read16(const unsigned char *p) { return uint16_t(p[0] | (p[1] << 8)); }
+inline uint32_t read32(const unsigned char *p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+inline void write16(unsigned char *p, uint32_t v)
+{
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+inline void write32(unsigned char *p, uint32_t v)
+{
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+    p[3] = uint8_t(v >> 24);
+}
+
+inline bool validSide(int64_t side) { return side >= 1 && side <= MAX_IMAGE_SIDE; }
+
+// Bytes of `levels` levels (ALL_LEVELS: the complete chain) of a w × h image
+// of `format`, in 64 bits so that no side up to MAX_IMAGE_SIDE overflows.
+int64_t chainBytes(int w, int h, ImageFormat format, int levels);
+
+// Gives `image` a buffer for a w × h picture of `format`: one level, or room
+// for the complete chain when `reserve` (levels after 0 zeroed too). Fails for
+// a side outside 1 … MAX_IMAGE_SIDE or a size beyond 32 bits. With `zero` the
+// whole buffer starts zeroed, so partial decoding leaves zeros.
+bool allocateImage(Image &image, int64_t w, int64_t h, ImageFormat format, bool reserve, bool zero);
+
+} // namespace imagedetail
