@@ -1,0 +1,3 @@
+#include "shell/application.h"
+
+bool Application::loadFont(const char *, const char *) { return false; }

@@ -1,0 +1,73 @@
+#include "shell/error_log.h"
+
+#include "core/array.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct ErrorLog {
+    Array<char *> lines;
+    ~ErrorLog() {
+        for (unsigned i = 0; i < lines.count; i++)
+            std::free(lines[i]);
+    }
+};
+
+ErrorLog errorLog;
+
+char *copyOf(const char *s, size_t n) {
+    char *p = static_cast<char *>(std::malloc(n + 1));
+    if (!p)
+        std::abort();
+    std::memcpy(p, s, n);
+    p[n] = 0;
+    return p;
+}
+
+bool isLineBreak(char c) { return c == '\r' || c == '\n'; }
+
+} // namespace
+
+void addError(const char *text) {
+    if (!text)
+        return;
+    const char *p = text;
+    while (*p) {
+        const char *start = p;
+        while (*p && !isLineBreak(*p))
+            p++;
+        errorLog.lines.add(copyOf(start, size_t(p - start)));
+        while (isLineBreak(*p))
+            p++;
+    }
+}
+
+char *errorText() {
+    size_t total = 0;
+    for (unsigned i = 0; i < errorLog.lines.count; i++)
+        total += std::strlen(errorLog.lines[i]) + 1;
+    char *text = static_cast<char *>(std::malloc(total + 1));
+    if (!text)
+        std::abort();
+    char *out = text;
+    for (unsigned i = 0; i < errorLog.lines.count; i++) {
+        size_t n = std::strlen(errorLog.lines[i]);
+        std::memcpy(out, errorLog.lines[i], n);
+        out += n;
+        *out++ = '\n';
+    }
+    *out = 0;
+    return text;
+}
+
+void clearErrors() {
+    for (unsigned i = 0; i < errorLog.lines.count; i++)
+        std::free(errorLog.lines[i]);
+    errorLog.lines.count = 0;
+}
+
+unsigned errorCount() { return errorLog.lines.count; }
+
+const char *errorLine(unsigned i) { return i < errorLog.lines.count ? errorLog.lines[i] : nullptr; }
