@@ -1,0 +1,272 @@
+// Start-up, the window passes with their frame loops, the window's event
+// effects and shutdown.
+#include "shell/shell.h"
+
+#include "image/image.h"
+#include "shell/application.h"
+#include "shell/command_line.h"
+#include "shell/display_modes.h"
+#include "shell/error_log.h"
+#include "shell/platform.h"
+#include "shell/settings_store.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+Platform *platform;
+
+namespace {
+
+const unsigned VK_RETURN = 13;
+
+uint64_t previousStamp;
+int frameCount;
+bool execDone;
+
+void sizeChanged(int width, int height) {
+    clientWidth = width;
+    clientHeight = height;
+    app->onSize(width, height);
+    char title[32];
+    std::snprintf(title, sizeof(title), "%dx%d", width, height);
+    platform->setWindowTitle(title);
+}
+
+void showErrorLog() {
+    char *text = errorText();
+    platform->messageBox(text, "Error");
+    std::free(text);
+}
+
+void runExecCommands() {
+    for (unsigned i = 0; i < commandLine.execCommands.count; i++) {
+        app->consoleLine.assign(commandLine.execCommands[i]);
+        app->consoleCursor = app->consoleLine.length;
+        app->runConsoleLine();
+    }
+}
+
+bool lastFrame() { return commandLine.frames >= 0 && frameCount + 1 >= commandLine.frames; }
+
+void saveScreenshot(Image &image) {
+    if (!image.saveImage(commandLine.screenshotFile, true)) {
+        char *text = errorText();
+        std::fprintf(stderr, "%sCould not save the screenshot \"%s\"\n", text, commandLine.screenshotFile);
+        std::free(text);
+    }
+}
+
+void frameLoop() {
+    bool closePosted = false;
+    for (;;) {
+        if (commandLine.frames >= 0 && frameCount >= commandLine.frames && !closePosted) {
+            closeWindow();
+            closePosted = true;
+        }
+        if (!platform->pumpEvents())
+            break;
+
+        uint64_t now = platform->readTimeStamp();
+        uint64_t delta = now - previousStamp;
+        previousStamp = now;
+        if (commandLine.fixedStep >= 0)
+            frameTime = commandLine.fixedStep;
+        else
+            frameTime = float(double(int64_t(delta)) / double(int64_t(tickRate)));
+        sceneTime = sceneTime + frameTime;
+
+        app->processControls();
+        app->beginFrame();
+        app->drawFrame();
+        app->drawOverlay();
+        if (commandLine.screenshotFile && lastFrame() && graphicsReady && loaded) {
+            Image image;
+            if (app->captureScreenshot(image))
+                saveScreenshot(image);
+            else
+                std::fprintf(stderr, "Could not capture the screenshot\n");
+        }
+        app->present();
+        frameCount++;
+    }
+}
+
+// One window, from the display switch to the retrieved quit. False when the
+// window, initGraphics or load failed.
+bool windowPass() {
+    restart = false;
+    if (fullscreen && !app->setDisplayMode(fullscreenWidth, fullscreenHeight, refreshRate)) {
+        platform->messageBox("Could not set display mode", "Error");
+        fullscreen = false;
+    }
+
+    int x, y, width, height;
+    if (fullscreen) {
+        x = 0;
+        y = 0;
+        width = fullscreenWidth;
+        height = fullscreenHeight;
+    } else {
+        x = windowedLeft;
+        y = windowedTop;
+        width = windowedRight - windowedLeft;
+        height = windowedBottom - windowedTop;
+    }
+    mouseCaptured = fullscreen;
+    centreX = x + width / 2;
+    centreY = y + height / 2;
+    if (fullscreen) {
+        setCursorVisible(false);
+        platform->setCursorPos(centreX, centreY);
+    }
+
+    if (!platform->createWindow(x, y, width, height, fullscreen)) {
+        addError("Could not create the window");
+        showErrorLog();
+        graphicsReady = false;
+        if (fullscreen)
+            app->resetDisplayMode();
+        return false;
+    }
+
+    bool ok = true;
+    graphicsReady = app->initGraphics();
+    if (graphicsReady)
+        loaded = app->load();
+    if (!graphicsReady || !loaded) {
+        showErrorLog();
+        closeWindow();
+        ok = false;
+    } else if (!execDone) {
+        execDone = true;
+        runExecCommands();
+    }
+    frameLoop();
+    return ok;
+}
+
+} // namespace
+
+void handleWindowEvent(const WindowEvent &e) {
+    switch (e.type) {
+    case EVENT_CREATE:
+        app->window = e.window;
+        break;
+    case EVENT_DESTROY:
+        platform->postQuit(0);
+        break;
+    case EVENT_CLOSE:
+        if (fullscreen)
+            app->resetDisplayMode();
+        if (graphicsReady) {
+            if (loaded)
+                app->unload();
+            app->exitGraphics();
+        }
+        platform->destroyWindow();
+        break;
+    case EVENT_POS_CHANGED: {
+        if (!restart && !fullscreen) {
+            windowedLeft = e.x;
+            windowedTop = e.y;
+            windowedRight = e.x + e.width;
+            windowedBottom = e.y + e.height;
+        }
+        centreX = e.x + e.width / 2;
+        centreY = e.y + e.height / 2;
+        if (!e.sizeChanged)
+            break;
+        int width, height;
+        platform->getClientSize(width, height);
+        sizeChanged(width, height);
+        break;
+    }
+    case EVENT_SIZE:
+        sizeChanged(e.width & 0xFFFF, e.height & 0xFFFF);
+        break;
+    case EVENT_KEY_DOWN:
+        app->onKeyDown(e.key);
+        break;
+    case EVENT_KEY_UP:
+        app->onKey(e.key, false);
+        break;
+    case EVENT_CHAR:
+        app->consoleChar(static_cast<unsigned char>(e.key));
+        break;
+    case EVENT_SYS_KEY_DOWN:
+        if (e.altDown && e.key == VK_RETURN) {
+            toggleFullscreen();
+            closeWindow();
+        }
+        break;
+    case EVENT_MOUSE_MOVE:
+        app->mouseLook(e.x, e.y);
+        app->mouseX = e.x;
+        app->mouseY = e.y;
+        break;
+    case EVENT_BUTTON_DOWN:
+        if (e.button == 0 && !mouseCaptured) {
+            platform->setCursorPos(centreX, centreY);
+            setCursorVisible(false);
+            mouseCaptured = true;
+        }
+        app->onMouseButton(e.button, true);
+        break;
+    case EVENT_BUTTON_UP:
+        app->onMouseButton(e.button, false);
+        break;
+    }
+}
+
+int runApplication(int argc, char **argv) {
+    if (!parseCommandLine(argc, argv))
+        return 2;
+    if (!app) {
+        std::fprintf(stderr, "No application object\n");
+        return 1;
+    }
+    bool ownPlatform = false;
+    if (!platform) {
+        platform = createSDLPlatform();
+        ownPlatform = true;
+    }
+    platform->interactive = !commandLine.nonInteractive();
+    frameCount = 0;
+    execDone = false;
+
+    int exitCode = 0;
+    if (!platform->registerWindowClass()) {
+        exitCode = 1;
+    } else {
+        loadSettings();
+        tickRate = calibrateTickRate();
+        if (!app->init()) {
+            char *text = errorText();
+            std::fputs(text, stderr);
+            std::free(text);
+            exitCode = 1;
+        } else {
+            app->resetCamera();
+            app->initDisplayModes();
+            app->createMenus();
+            sceneTime = 0;
+            previousStamp = platform->readTimeStamp();
+
+            do {
+                if (!windowPass())
+                    exitCode = 1;
+            } while (restart);
+
+            app->exit();
+            delete app;
+            app = nullptr;
+            saveSettings();
+            clearErrors();
+        }
+    }
+    if (ownPlatform) {
+        delete platform;
+        platform = nullptr;
+    }
+    return exitCode;
+}

@@ -1,0 +1,25 @@
+// Options for scripted runs, tests and benchmarks; without any the program
+// behaves as it always has. Parsed once by runApplication.
+#pragma once
+
+#include "core/array.h"
+
+struct CommandLine {
+    int frames = -1;            // close the window after this many frames; -1 none
+    float fixedStep = -1;       // seconds of scene time per frame; < 0 uses the clock
+    Array<const char *> execCommands; // console commands run once after the first load
+    const char *screenshotFile = nullptr; // saved after the last frame
+    const char *timedemoFile = nullptr;   // played once at full speed, then exit
+
+    // Scripted runs report failures on standard error and by exit status,
+    // never through a message box.
+    bool nonInteractive() const { return frames >= 0 || timedemoFile || screenshotFile; }
+};
+
+extern CommandLine commandLine;
+
+// Fills commandLine from argv (the strings must outlive it). On a malformed
+// or unknown option writes one line to standard error and returns false.
+bool parseCommandLine(int argc, char **argv);
+// Back to no options (tests).
+void resetCommandLine();

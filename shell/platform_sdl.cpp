@@ -1,0 +1,505 @@
+// The platform layer over SDL2: one window with an OpenGL context, its
+// events turned into the shell's, SDL keys turned into Windows virtual-key
+// codes, display modes of display 0, cursor, clipboard, message boxes and
+// the clocks. The only file besides the tests that sees SDL.
+#include "shell/platform.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
+
+namespace {
+
+struct KeyMapping {
+    SDL_Keycode sym;
+    unsigned virtualKey;
+};
+
+// Letters and digits are mapped arithmetically; everything else is here.
+const KeyMapping keyTable[] = {
+    {SDLK_BACKSPACE, 8},   {SDLK_TAB, 9},          {SDLK_RETURN, 13},     {SDLK_KP_ENTER, 13},
+    {SDLK_LSHIFT, 16},     {SDLK_RSHIFT, 16},      {SDLK_LCTRL, 17},      {SDLK_RCTRL, 17},
+    {SDLK_LALT, 18},       {SDLK_RALT, 18},        {SDLK_PAUSE, 19},      {SDLK_CAPSLOCK, 20},
+    {SDLK_ESCAPE, 27},     {SDLK_SPACE, 32},       {SDLK_PAGEUP, 33},     {SDLK_PAGEDOWN, 34},
+    {SDLK_END, 35},        {SDLK_HOME, 36},        {SDLK_LEFT, 37},       {SDLK_UP, 38},
+    {SDLK_RIGHT, 39},      {SDLK_DOWN, 40},        {SDLK_PRINTSCREEN, 44}, {SDLK_INSERT, 45},
+    {SDLK_DELETE, 46},     {SDLK_LGUI, 91},        {SDLK_RGUI, 92},       {SDLK_APPLICATION, 93},
+    {SDLK_KP_0, 96},       {SDLK_KP_1, 97},        {SDLK_KP_2, 98},       {SDLK_KP_3, 99},
+    {SDLK_KP_4, 100},      {SDLK_KP_5, 101},       {SDLK_KP_6, 102},      {SDLK_KP_7, 103},
+    {SDLK_KP_8, 104},      {SDLK_KP_9, 105},       {SDLK_KP_MULTIPLY, 106}, {SDLK_KP_PLUS, 107},
+    {SDLK_KP_COMMA, 108},  {SDLK_KP_MINUS, 109},   {SDLK_KP_PERIOD, 110}, {SDLK_KP_DIVIDE, 111},
+    {SDLK_F1, 112},        {SDLK_F2, 113},         {SDLK_F3, 114},        {SDLK_F4, 115},
+    {SDLK_F5, 116},        {SDLK_F6, 117},         {SDLK_F7, 118},        {SDLK_F8, 119},
+    {SDLK_F9, 120},        {SDLK_F10, 121},        {SDLK_F11, 122},       {SDLK_F12, 123},
+    {SDLK_NUMLOCKCLEAR, 144}, {SDLK_SCROLLLOCK, 145}, {SDLK_SEMICOLON, 186}, {SDLK_EQUALS, 187},
+    {SDLK_COMMA, 188},     {SDLK_MINUS, 189},      {SDLK_PERIOD, 190},    {SDLK_SLASH, 191},
+    {SDLK_BACKQUOTE, 192}, {SDLK_LEFTBRACKET, 219}, {SDLK_BACKSLASH, 220}, {SDLK_RIGHTBRACKET, 221},
+    {SDLK_QUOTE, 222},
+};
+static_assert(sizeof(keyTable) / sizeof(keyTable[0]) == 69, "one entry per mapped key");
+
+unsigned virtualKeyOf(SDL_Keycode sym) {
+    if (sym >= SDLK_a && sym <= SDLK_z)
+        return unsigned(sym - SDLK_a) + 'A';
+    if (sym >= SDLK_0 && sym <= SDLK_9)
+        return unsigned(sym - SDLK_0) + '0';
+    for (const KeyMapping &k : keyTable)
+        if (k.sym == sym)
+            return k.virtualKey;
+    return 0;
+}
+
+// The UTF-8 text of an input event as character bytes; code points above
+// 255 (and malformed sequences) are dropped.
+void decodeText(const char *text, void (*emit)(unsigned char)) {
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
+    while (*p) {
+        unsigned c = *p, extra = 0;
+        if (c < 0x80)
+            extra = 0;
+        else if ((c & 0xE0) == 0xC0)
+            c &= 0x1F, extra = 1;
+        else if ((c & 0xF0) == 0xE0)
+            c &= 0x0F, extra = 2;
+        else if ((c & 0xF8) == 0xF0)
+            c &= 0x07, extra = 3;
+        else {
+            p++;
+            continue;
+        }
+        p++;
+        bool ok = true;
+        for (unsigned i = 0; i < extra; i++) {
+            if ((*p & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            c = (c << 6) | (*p & 0x3F);
+            p++;
+        }
+        if (ok && c >= 1 && c <= 255)
+            emit(static_cast<unsigned char>(c));
+    }
+}
+
+void emitChar(unsigned char c) {
+    WindowEvent e{};
+    e.type = EVENT_CHAR;
+    e.key = c;
+    handleWindowEvent(e);
+}
+
+std::string latin1ToUtf8(const char *bytes) {
+    std::string out;
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(bytes); *p; p++) {
+        if (*p < 0x80) {
+            out += char(*p);
+        } else {
+            out += char(0xC0 | (*p >> 6));
+            out += char(0x80 | (*p & 0x3F));
+        }
+    }
+    return out;
+}
+
+bool sameRequest(const GLContextRequest &a, const GLContextRequest &b) {
+    return a.redBits == b.redBits && a.greenBits == b.greenBits && a.blueBits == b.blueBits &&
+           a.alphaBits == b.alphaBits && a.depthBits == b.depthBits && a.stencilBits == b.stencilBits &&
+           a.accumBits == b.accumBits && a.multisampleBuffers == b.multisampleBuffers &&
+           a.multisampleSamples == b.multisampleSamples && a.doubleBuffer == b.doubleBuffer;
+}
+
+class SDLPlatform : public Platform {
+public:
+    SDL_Window *window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool videoReady = false;
+    bool quitPosted = false;
+    bool fullscreenWindow = false;
+    SDL_DisplayMode fullscreenMode{};
+    bool haveFullscreenMode = false;
+    GLContextRequest windowAttributes{};
+    std::string glxExtensions;
+    Uint32 closeEvent = 0;
+
+    ~SDLPlatform() override {
+        if (context)
+            SDL_GL_DeleteContext(context);
+        if (window)
+            SDL_DestroyWindow(window);
+        if (videoReady)
+            SDL_Quit();
+    }
+
+    bool registerWindowClass() override {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "Could not initialise SDL video: %s\n", SDL_GetError());
+            return false;
+        }
+        videoReady = true;
+        closeEvent = SDL_RegisterEvents(1);
+        // The default visual of a new window; createGLContext re-creates the
+        // window when a request needs another one.
+        windowAttributes = GLContextRequest{8, 8, 8, 8, 24, 0, 0, 0, 0, true};
+        SDL_StartTextInput();
+        return true;
+    }
+
+    static void applyAttributes(const GLContextRequest &r) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, r.redBits);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, r.greenBits);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, r.blueBits);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, r.alphaBits);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, r.depthBits);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, r.stencilBits);
+        SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, r.accumBits);
+        SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, r.accumBits);
+        SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, r.accumBits);
+        SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, r.accumBits);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, r.multisampleBuffers);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, r.multisampleSamples);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, r.doubleBuffer ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    }
+
+    // A new SDL window in the given state, not yet announced to the shell.
+    SDL_Window *openWindow(int x, int y, int width, int height, bool fullscreen) {
+        if (width < 1)
+            width = 1;
+        if (height < 1)
+            height = 1;
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | (fullscreen ? 0 : SDL_WINDOW_RESIZABLE);
+        SDL_Window *w = SDL_CreateWindow("Title", x, y, width, height, flags);
+        if (!w)
+            return nullptr;
+        if (fullscreen) {
+            if (haveFullscreenMode)
+                SDL_SetWindowDisplayMode(w, &fullscreenMode);
+            if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN) != 0)
+                std::fprintf(stderr, "Fullscreen refused, staying in a window: %s\n", SDL_GetError());
+        }
+        SDL_ShowWindow(w);
+        return w;
+    }
+
+    void dispatchGeometry(bool sizeChanged) {
+        WindowEvent e{};
+        e.type = EVENT_POS_CHANGED;
+        SDL_GetWindowPosition(window, &e.x, &e.y);
+        SDL_GetWindowSize(window, &e.width, &e.height);
+        e.sizeChanged = sizeChanged;
+        handleWindowEvent(e);
+    }
+
+    bool createWindow(int x, int y, int width, int height, bool fullscreen) override {
+        applyAttributes(windowAttributes);
+        window = openWindow(x, y, width, height, fullscreen);
+        if (!window) {
+            std::fprintf(stderr, "Could not create the window: %s\n", SDL_GetError());
+            return false;
+        }
+        fullscreenWindow = fullscreen;
+        quitPosted = false;
+        WindowEvent create{};
+        create.type = EVENT_CREATE;
+        create.window = window;
+        handleWindowEvent(create);
+        dispatchGeometry(true);
+        return true;
+    }
+
+    void destroyWindow() override {
+        if (context) {
+            SDL_GL_DeleteContext(context);
+            context = nullptr;
+        }
+        if (window) {
+            SDL_DestroyWindow(window);
+            window = nullptr;
+        }
+        // What the old window still had queued is not for the next one.
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+        WindowEvent e{};
+        e.type = EVENT_DESTROY;
+        handleWindowEvent(e);
+    }
+
+    void postClose() override {
+        if (!window)
+            return;
+        SDL_Event e{};
+        e.type = closeEvent;
+        SDL_PushEvent(&e);
+    }
+
+    void postQuit(int) override { quitPosted = true; }
+
+    void dispatch(const SDL_Event &ev) {
+        WindowEvent e{};
+        switch (ev.type) {
+        case SDL_WINDOWEVENT:
+            if (!window || ev.window.windowID != SDL_GetWindowID(window))
+                return;
+            switch (ev.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                e.type = EVENT_CLOSE;
+                handleWindowEvent(e);
+                return;
+            case SDL_WINDOWEVENT_MOVED:
+                dispatchGeometry(false);
+                return;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                dispatchGeometry(true);
+                return;
+            default:
+                return;
+            }
+        case SDL_QUIT: // an interrupt, or the last window closed
+            if (!window)
+                return;
+            e.type = EVENT_CLOSE;
+            handleWindowEvent(e);
+            return;
+        case SDL_KEYDOWN: {
+            unsigned vk = virtualKeyOf(ev.key.keysym.sym);
+            if (!vk)
+                return;
+            bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0 || vk == 18;
+            e.type = alt ? EVENT_SYS_KEY_DOWN : EVENT_KEY_DOWN;
+            e.key = vk;
+            e.altDown = alt;
+            handleWindowEvent(e);
+            return;
+        }
+        case SDL_KEYUP: {
+            unsigned vk = virtualKeyOf(ev.key.keysym.sym);
+            if (!vk)
+                return;
+            e.type = EVENT_KEY_UP;
+            e.key = vk;
+            handleWindowEvent(e);
+            return;
+        }
+        case SDL_TEXTINPUT:
+            decodeText(ev.text.text, emitChar);
+            return;
+        case SDL_MOUSEMOTION:
+            e.type = EVENT_MOUSE_MOVE;
+            e.x = ev.motion.x;
+            e.y = ev.motion.y;
+            handleWindowEvent(e);
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.button != SDL_BUTTON_LEFT && ev.button.button != SDL_BUTTON_RIGHT)
+                return;
+            e.type = ev.type == SDL_MOUSEBUTTONDOWN ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP;
+            e.button = ev.button.button == SDL_BUTTON_LEFT ? 0 : 1;
+            handleWindowEvent(e);
+            return;
+        default:
+            if (ev.type == closeEvent && window) {
+                e.type = EVENT_CLOSE;
+                handleWindowEvent(e);
+            }
+            return;
+        }
+    }
+
+    bool pumpEvents() override {
+        SDL_Event ev;
+        while (!quitPosted && SDL_PollEvent(&ev))
+            dispatch(ev);
+        if (quitPosted) {
+            quitPosted = false;
+            return false;
+        }
+        return true;
+    }
+
+    void setWindowTitle(const char *text) override {
+        if (window)
+            SDL_SetWindowTitle(window, text);
+    }
+
+    void getClientSize(int &width, int &height) override {
+        width = height = 0;
+        if (window)
+            SDL_GetWindowSize(window, &width, &height);
+    }
+
+    void getWindowRect(int &x, int &y, int &width, int &height) override {
+        x = y = width = height = 0;
+        if (window) {
+            SDL_GetWindowPosition(window, &x, &y);
+            SDL_GetWindowSize(window, &width, &height);
+        }
+    }
+
+    void setWindowSize(int width, int height) override {
+        if (window)
+            SDL_SetWindowSize(window, width, height);
+    }
+
+    void setCursorPos(int screenX, int screenY) override {
+        if (window) {
+            int x, y;
+            SDL_GetWindowPosition(window, &x, &y);
+            SDL_WarpMouseInWindow(window, screenX - x, screenY - y);
+        } else {
+            SDL_WarpMouseGlobal(screenX, screenY);
+        }
+    }
+
+    void clientToScreen(int &x, int &y) override {
+        if (!window)
+            return;
+        int wx, wy;
+        SDL_GetWindowPosition(window, &wx, &wy);
+        x += wx;
+        y += wy;
+    }
+
+    void showCursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+    bool isKeyDown(int virtualKey) override {
+        SDL_Keymod mod = SDL_GetModState();
+        if (virtualKey == 16)
+            return (mod & KMOD_SHIFT) != 0;
+        if (virtualKey == 17)
+            return (mod & KMOD_CTRL) != 0;
+        if (virtualKey == 18)
+            return (mod & KMOD_ALT) != 0;
+        int count;
+        const Uint8 *state = SDL_GetKeyboardState(&count);
+        for (int sc = 0; sc < count; sc++)
+            if (state[sc] && virtualKeyOf(SDL_GetKeyFromScancode(SDL_Scancode(sc))) == unsigned(virtualKey))
+                return true;
+        return false;
+    }
+
+    void messageBox(const char *text, const char *caption) override {
+        size_t n = std::strlen(text);
+        std::fprintf(stderr, "%s: %s%s", caption, text, n && text[n - 1] == '\n' ? "" : "\n");
+        if (interactive)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, latin1ToUtf8(text).c_str(), nullptr);
+    }
+
+    bool setClipboardText(const char *bytes) override {
+        return SDL_SetClipboardText(latin1ToUtf8(bytes).c_str()) == 0;
+    }
+
+    uint64_t readTimeStamp() override {
+#if defined(__x86_64__) || defined(__i386__)
+        return __rdtsc();
+#else
+        return SDL_GetPerformanceCounter();
+#endif
+    }
+
+    uint64_t counterFrequency() override { return SDL_GetPerformanceFrequency(); }
+    uint64_t readCounter() override { return SDL_GetPerformanceCounter(); }
+
+    bool enumDisplayMode(int index, PlatformDisplayMode &out) override {
+        SDL_DisplayMode m;
+        if (index < 0 || index >= SDL_GetNumDisplayModes(0) || SDL_GetDisplayMode(0, index, &m) != 0)
+            return false;
+        out = PlatformDisplayMode{m.w, m.h, int32_t(SDL_BYTESPERPIXEL(m.format) * 8), m.refresh_rate, m.format, index};
+        return true;
+    }
+
+    bool changeDisplayMode(const PlatformDisplayMode &mode) override {
+        SDL_DisplayMode m;
+        if (SDL_GetDisplayMode(0, mode.index, &m) != 0 || m.w != mode.width || m.h != mode.height ||
+            m.format != mode.format || m.refresh_rate != mode.refreshRate)
+            return false;
+        fullscreenMode = m;
+        haveFullscreenMode = true;
+        return true;
+    }
+
+    bool restoreDisplayMode() override {
+        haveFullscreenMode = false;
+        if (window && fullscreenWindow)
+            return SDL_SetWindowFullscreen(window, 0) == 0;
+        return true;
+    }
+
+    bool createGLContext(const GLContextRequest &request) override {
+        if (!window)
+            return false;
+        if (!sameRequest(request, windowAttributes)) {
+            applyAttributes(request);
+            int x, y, w, h;
+            SDL_GetWindowPosition(window, &x, &y);
+            SDL_GetWindowSize(window, &w, &h);
+            SDL_Window *replacement = openWindow(x, y, w, h, fullscreenWindow);
+            if (!replacement)
+                return false;
+            const char *title = SDL_GetWindowTitle(window);
+            SDL_SetWindowTitle(replacement, title);
+            SDL_DestroyWindow(window);
+            window = replacement;
+            windowAttributes = request;
+            SDL_PumpEvents();
+            SDL_FlushEvents(SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+        }
+        applyAttributes(request);
+        context = SDL_GL_CreateContext(window);
+        if (!context)
+            return false;
+        if (SDL_GL_MakeCurrent(window, context) != 0) {
+            SDL_GL_DeleteContext(context);
+            context = nullptr;
+            return false;
+        }
+        return true;
+    }
+
+    void destroyGLContext() override {
+        if (context) {
+            SDL_GL_MakeCurrent(window, nullptr);
+            SDL_GL_DeleteContext(context);
+            context = nullptr;
+        }
+    }
+
+    void *getProcAddress(const char *name) override { return SDL_GL_GetProcAddress(name); }
+
+    const char *windowSystemExtensions() override {
+        if (!window)
+            return nullptr;
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+            return nullptr;
+        typedef const char *(*QueryExtensions)(Display *, int);
+        QueryExtensions query = reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+        if (!query)
+            return nullptr;
+        const char *s = query(info.info.x11.display, DefaultScreen(info.info.x11.display));
+        if (!s)
+            return nullptr;
+        glxExtensions = s;
+        return glxExtensions.c_str();
+    }
+
+    void swapBuffers() override {
+        if (window)
+            SDL_GL_SwapWindow(window);
+    }
+
+    bool setSwapInterval(int interval) override { return SDL_GL_SetSwapInterval(interval) == 0; }
+};
+
+} // namespace
+
+Platform *createSDLPlatform() { return new SDLPlatform(); }

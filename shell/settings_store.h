@@ -1,0 +1,71 @@
+// The persisted settings: 32-bit integers by name in the per-user text file
+// $XDG_CONFIG_HOME/Orvax/settings, one "Name=value" line each. The store
+// knows no setting names; loadSettings and saveSettings map them to the
+// shell state.
+#pragma once
+
+#include "core/array.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SettingEntry {
+    char *name; // owned; the spelling in which it was first read or set
+    int32_t value;
+    bool changed;
+    int32_t line; // index in the file's lines it was read from; -1 for a new entry
+};
+
+class SettingsStore {
+public:
+    Array<SettingEntry> entries;
+    // Explicit file; empty means the per-user default.
+    std::string path;
+
+    SettingsStore() = default;
+    ~SettingsStore();
+    SettingsStore(const SettingsStore &) = delete;
+    SettingsStore &operator=(const SettingsStore &) = delete;
+
+    // Appends an unchanged entry for every well-formed line. False when the
+    // file cannot be read; then the store is unchanged.
+    bool loadFromRegistry();
+    // Writes the changed entries over their own lines (new ones at the end),
+    // keeping every other line as it was, through a temporary file renamed
+    // over the old one. Nothing is touched when nothing changed. False when
+    // the file cannot be written, or when it exists but could not be read
+    // (rewriting it would lose its contents).
+    bool saveToRegistry();
+
+    int getInteger(const char *name, int defaultValue) const;
+    bool getBool(const char *name, bool defaultValue) const;
+    void setInteger(const char *name, int value);
+    void setBool(const char *name, bool value);
+
+    // Drops every entry and remembered line.
+    void clear();
+
+    // The file used when path is empty: $XDG_CONFIG_HOME/Orvax/settings, else
+    // ~/.config/Orvax/settings; empty when no home folder is known.
+    static std::string defaultPath();
+
+private:
+    struct FileLine {
+        std::string text;   // without its line break
+        std::string ending; // "\n", "\r\n" or "" for a last line without one
+    };
+    std::vector<FileLine> lines;
+    bool unreadable = false;
+
+    int find(const char *name) const;
+    std::string filePath() const;
+};
+
+extern SettingsStore settings;
+
+// Start-up: reads the store into the shell state with defaults, closes the
+// menu and console, resets the key bindings.
+void loadSettings();
+// Shutdown: stores the eleven saved variables and writes what changed.
+void saveSettings();
