@@ -339,10 +339,10 @@ int64_t chainBytes(int w, int h, ImageFormat format, int levels)
     return sum * unit;
 }
 
-bool allocateImage(Image &image, int64_t w, int64_t h, ImageFormat format, bool reserve, bool zero)
+bool allocateImage(Image &image, int64_t w, int64_t h, ImageFormat format, int levels, bool zero)
 {
     if (!validSide(w) || !validSide(h)) return false;
-    int64_t bytes = chainBytes(int(w), int(h), format, reserve ? ALL_LEVELS : 1);
+    int64_t bytes = chainBytes(int(w), int(h), format, levels);
     if (bytes <= 0 || bytes > INT32_MAX) return false;
     unsigned char *buffer = zero ? new unsigned char[size_t(bytes)]() : new unsigned char[size_t(bytes)];
     image.setPixels(buffer, int(w), int(h), format, true, false);

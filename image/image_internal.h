@@ -33,10 +33,12 @@ inline bool validSide(int64_t side) { return side >= 1 && side <= MAX_IMAGE_SIDE
 // of `format`, in 64 bits so that no side up to MAX_IMAGE_SIDE overflows.
 int64_t chainBytes(int w, int h, ImageFormat format, int levels);
 
-// Gives `image` a buffer for a w × h picture of `format`: one level, or room
-// for the complete chain when `reserve` (levels after 0 zeroed too). Fails for
-// a side outside 1 … MAX_IMAGE_SIDE or a size beyond 32 bits. With `zero` the
-// whole buffer starts zeroed, so partial decoding leaves zeros.
-bool allocateImage(Image &image, int64_t w, int64_t h, ImageFormat format, bool reserve, bool zero);
+// Gives `image` a buffer of `levels` levels (ALL_LEVELS: the complete chain)
+// of a w × h picture of `format`, leaving levelCount 0. Fails for a side
+// outside 1 … MAX_IMAGE_SIDE or a size beyond 32 bits. With `zero` the buffer
+// starts zeroed, so that decoding which stops early leaves zeros.
+bool allocateImage(Image &image, int64_t w, int64_t h, ImageFormat format, int levels, bool zero);
+
+inline int levelsFor(bool reserveMipMaps) { return reserveMipMaps ? ALL_LEVELS : 1; }
 
 } // namespace imagedetail
