@@ -1,0 +1,16 @@
+// The candle mesh: a wax cylinder standing on y = 0 with drips, a softly
+// melted rim and pool, and a wick, as one indexed triangle batch.
+#pragma once
+
+class Model;
+
+// Vertex layout of the batch: position and normal as floats, colour as bytes.
+const unsigned CANDLE_VERTEX_SIZE = 28;
+
+// Model units: the scene scales by 10, so the wick tip sits at world y 51.
+const float CANDLE_RADIUS = 1.2f;
+const float CANDLE_WICK_TIP = 5.1f;
+
+// Appends the candle's batch to `model`. Outside faces wind clockwise in
+// the scene's left-handed view space: (b - a) x (c - a) points outwards.
+void buildCandleModel(Model &model);

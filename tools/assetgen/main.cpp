@@ -1,0 +1,60 @@
+// assetgen OUTDIR FONT.ttf: writes the scene's assets under OUTDIR in the
+// layout the demo expects from its bin/ folder: Models/Candle.omdl,
+// Textures/Particle.png, Textures/Fonts/Future.font and Future.dds.
+#include "image/image.h"
+#include "scene/model.h"
+#include "tools/assetgen/candle_mesh.h"
+#include "tools/assetgen/font_baker.h"
+#include "tools/assetgen/particle_texture.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+int fail(const std::string &what) {
+    std::fprintf(stderr, "assetgen: %s\n", what.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: assetgen OUTDIR FONT.ttf\n");
+        return 2;
+    }
+    const std::string out = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(out + "/Models", ec);
+    std::filesystem::create_directories(out + "/Textures/Fonts", ec);
+    if (ec)
+        return fail("cannot create the folders under " + out);
+
+    Model candle;
+    buildCandleModel(candle);
+    const std::string modelFile = out + "/Models/Candle.omdl";
+    if (!candle.saveToFile(modelFile.c_str()))
+        return fail("cannot write " + modelFile);
+
+    Image particle;
+    buildParticleImage(particle);
+    const std::string particleFile = out + "/Textures/Particle.png";
+    if (!particle.savePNG(particleFile.c_str(), true))
+        return fail("cannot write " + particleFile);
+
+    Image fontTexture;
+    FontGlyph glyphs[256];
+    const char *error = "";
+    if (!bakeFont(argv[2], fontTexture, glyphs, &error))
+        return fail(std::string(argv[2]) + ": " + error);
+    const std::string fontFile = out + "/Textures/Fonts/Future.font";
+    const std::string textureFile = out + "/Textures/Fonts/Future.dds";
+    if (!saveFontFile(fontFile.c_str(), glyphs))
+        return fail("cannot write " + fontFile);
+    if (!fontTexture.createMipMaps() || !fontTexture.saveDDS(textureFile.c_str(), true))
+        return fail("cannot write " + textureFile);
+    return 0;
+}
