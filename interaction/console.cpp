@@ -1,0 +1,209 @@
+// The console: line editing, the history and its clipboard copy, and the
+// command table of processCommand.
+#include "interaction/demo.h"
+#include "interaction/keys.h"
+#include "interaction/tokenizer.h"
+#include "shell/application.h"
+#include "shell/platform.h"
+
+#include <cstdlib>
+#include <cstring>
+
+void Application::addConsoleLine(const char *text) {
+    ConsoleLine *line = new ConsoleLine{String(text), consoleHistory.tail, nullptr};
+    if (consoleHistory.tail)
+        consoleHistory.tail->next = line;
+    else
+        consoleHistory.head = line;
+    consoleHistory.tail = line;
+    consoleHistory.count++;
+}
+
+void Application::consoleEditKey(unsigned key) {
+    switch (key) {
+    case VK_ESCAPE:
+        consoleOpen = false;
+        break;
+    case VK_LEFT:
+        if (consoleCursor > 0)
+            consoleCursor--;
+        break;
+    case VK_RIGHT:
+        if (consoleCursor < consoleLine.length)
+            consoleCursor++;
+        break;
+    case VK_BACK:
+        if (consoleCursor > 0) {
+            consoleCursor--;
+            consoleLine.remove(consoleCursor, 1);
+        }
+        break;
+    case VK_DELETE:
+        if (consoleCursor < consoleLine.length)
+            consoleLine.remove(consoleCursor, 1);
+        break;
+    case VK_RETURN:
+        runConsoleLine();
+        break;
+    case 'C':
+    case VK_INSERT:
+        if (platform && platform->isKeyDown(VK_CONTROL))
+            copyHistoryToClipboard();
+        break;
+    }
+}
+
+void Application::consoleChar(unsigned char c) {
+    if (!consoleOpen || fontGlyphs[c].ratio == 0)
+        return;
+    char ch = char(c);
+    consoleLine.insert(consoleCursor, &ch, 1);
+    consoleCursor++;
+}
+
+void Application::runConsoleLine() {
+    if (consoleLine.length == 0)
+        return;
+    addConsoleLine((">" + consoleLine).c_str());
+
+    String response;
+    bool ok = processCommand(response);
+    if (response.length == 0)
+        response.assign(ok ? "Command OK" : "Unknown command");
+
+    const char *piece = response.data;
+    for (;;) {
+        const char *lf = std::strchr(piece, '\n');
+        if (!lf) {
+            addConsoleLine(piece);
+            break;
+        }
+        addConsoleLine(String(piece, unsigned(lf - piece)).c_str());
+        piece = lf + 1;
+    }
+
+    consoleLine.assign("");
+    consoleCursor = 0;
+}
+
+void Application::copyHistoryToClipboard() {
+    String text("");
+    for (ConsoleLine *line = consoleHistory.head; line; line = line->next) {
+        text.append(line->text);
+        text.append("\r\n");
+    }
+    if (text.length != 0 && platform)
+        platform->setClipboardText(text.c_str());
+}
+
+static bool equalsIgnoringCase(const char *a, const char *b) {
+    for (;; a++, b++) {
+        char ca = *a >= 'A' && *a <= 'Z' ? char(*a + 32) : *a;
+        char cb = *b >= 'A' && *b <= 'Z' ? char(*b + 32) : *b;
+        if (ca != cb)
+            return false;
+        if (!ca)
+            return true;
+    }
+}
+
+// The rest of the line after the command word minus the separating blank;
+// null when the command word ends the line.
+static const char *demoFileName(Tokenizer &tokenizer) {
+    const char *rest = tokenizer.restOfLine();
+    return rest ? rest + 1 : nullptr;
+}
+
+// The decimal value of the longest leading part of t that reads as a decimal
+// number; 0 when there is none (a word).
+static float decimalValue(const char *t) {
+    unsigned n = 0;
+    while ((t[n] >= '0' && t[n] <= '9') || t[n] == '.')
+        n++;
+    String number(t, n);
+    return float(std::strtod(number.c_str(), nullptr));
+}
+
+// One value of setpos/setangles; k is 1, 2 or 3. False when the line ended.
+static bool readNumber(Tokenizer &tokenizer, int k, float &value) {
+    const char *t = tokenizer.next(isLetterOrUnderscore);
+    if (!t)
+        return false;
+    if (k > 1 && t[0] == ',') {
+        t = tokenizer.next(isLetterOrUnderscore);
+        if (!t)
+            return false;
+    }
+    if (t[0] == '-') {
+        t = tokenizer.next(isLetterOrUnderscore);
+        if (!t)
+            return false;
+        value = -decimalValue(t);
+    } else {
+        value = decimalValue(t);
+    }
+    return true;
+}
+
+static bool readThree(Tokenizer &tokenizer, float &a, float &b, float &c, String &response) {
+    if (readNumber(tokenizer, 1, a) && readNumber(tokenizer, 2, b) && readNumber(tokenizer, 3, c))
+        return true;
+    response.assign("Too few arguments");
+    return false;
+}
+
+bool Application::processCommand(String &response) {
+    Tokenizer tokenizer(1);
+    tokenizer.setText(consoleLine.c_str());
+
+    const char *word = tokenizer.next(isLetterOrUnderscore);
+    if (!word) {
+        response.assign("No command given");
+        return true;
+    }
+    String cmd(word);
+    auto is = [&](const char *name) { return equalsIgnoringCase(cmd.c_str(), name); };
+
+    if (is("pos")) {
+        response.appendFormat("%g, %g, %g", double(position.x), double(position.y), double(position.z));
+        return true;
+    }
+    if (is("setpos"))
+        return readThree(tokenizer, position.x, position.y, position.z, response);
+    if (is("angles")) {
+        response.appendFormat("%g, %g, %g", double(pitch), double(yaw), double(roll));
+        return true;
+    }
+    if (is("setangles"))
+        return readThree(tokenizer, pitch, yaw, roll, response);
+    if (is("setspeed")) {
+        const char *t = tokenizer.next(isLetterOrUnderscore);
+        if (!t) {
+            response.assign("Too few arguments");
+            return false;
+        }
+        speed = decimalValue(t);
+        return true;
+    }
+    if (is("width")) {
+        response.appendFormat("%d", clientWidth);
+        return true;
+    }
+    if (is("height")) {
+        response.appendFormat("%d", clientHeight);
+        return true;
+    }
+    if (is("demorec")) {
+        demoRecordCommand(*this, demoFileName(tokenizer), response);
+        return true;
+    }
+    if (is("demostop")) {
+        demoStopCommand(*this, response);
+        return true;
+    }
+    if (is("demoplay")) {
+        demoPlayCommand(*this, demoFileName(tokenizer), response);
+        return true;
+    }
+    return false;
+}

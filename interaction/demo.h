@@ -1,0 +1,33 @@
+// Demo recording and playback commands and the --timedemo run; the console
+// (console.cpp) and processControls call these.
+#pragma once
+
+#include "core/string.h"
+
+class Application;
+
+// name: the rest of the console line after the command word minus its first
+// character, or null when the command word ends the line.
+void demoRecordCommand(Application &a, const char *name, String &response);
+void demoStopCommand(Application &a, String &response);
+void demoPlayCommand(Application &a, const char *name, String &response);
+
+// Pose last written by recordFrame; kept for the whole process.
+struct DemoFrame;
+extern DemoFrame lastRecorded;
+
+// The --timedemo run, driven from processControls: starts the playback on the
+// second frame (the first carries the start-up time), ends after one pass
+// with the summary line on standard output and a close of the window.
+struct Timedemo {
+    enum State { IDLE, WARMUP, PLAYING, DONE } state = IDLE;
+    float *times = nullptr; // frame times of the pass, one per demo frame
+    unsigned count = 0;
+    unsigned capacity = 0;
+};
+extern Timedemo timedemo;
+// Called at the start of processControls; true when it ended the run.
+void timedemoStep(Application &a);
+// The summary of one pass: "timedemo: 120 frames, 1.234 s, 97.2 fps,
+// median 10.12 ms, 99th percentile 15.30 ms" (nearest-rank percentile).
+String timedemoSummary(const float *times, unsigned count);

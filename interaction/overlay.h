@@ -1,0 +1,12 @@
+// State of the frame-rate counter shared by the overlay and its tests.
+#pragma once
+
+#include <cstdint>
+
+// Frame rates of the last 15 frames in which the counter was drawn; zero at
+// start, and a zero sample never counts.
+extern float fpsSamples[15];
+extern int32_t fpsIndex;
+
+// fpsEstimate's result while fewer than eight distinct samples exist.
+const float FPS_NONE = 1e30f;

@@ -1,0 +1,216 @@
+// The console: editing, commands and their responses, the clipboard copy and
+// the tokenizer.
+#include "interaction/keys.h"
+#include "interaction/tokenizer.h"
+#include "test_app.h"
+
+namespace {
+
+using ConsoleTest = InteractionTest;
+using Lines = std::vector<std::string>;
+
+TEST_F(ConsoleTest, CommandsAndResponses) {
+    a->position = vec3{1.5f, -2, 3};
+    a->pitch = 0.25f;
+    a->yaw = -1;
+    a->roll = 0;
+    struct Case {
+        const char *line;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"pos", {">pos", "1.5, -2, 3"}},
+        {"POS", {">POS", "1.5, -2, 3"}},
+        {"Pos", {">Pos", "1.5, -2, 3"}},
+        {"pos2", {">pos2", "Unknown command"}},
+        {"angles", {">angles", "0.25, -1, 0"}},
+        {"width", {">width", "800"}},
+        {"height", {">height", "600"}},
+        {"   ", {">   ", "No command given"}},
+        {"frobnicate 1 2", {">frobnicate 1 2", "Unknown command"}},
+        {"42", {">42", "Unknown command"}},
+        {"demostop", {">demostop", "No demo active"}},
+        {"demorec", {">demorec", "No filename specified"}},
+        {"demoplay", {">demoplay", "No filename specified"}},
+        {"setpos", {">setpos", "Too few arguments"}},
+        {"setspeed", {">setspeed", "Too few arguments"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(a->run(c.line), c.lines);
+        EXPECT_EQ(a->consoleLine.length, 0u);
+        EXPECT_EQ(a->consoleCursor, 0u);
+    }
+}
+
+TEST_F(ConsoleTest, NumbersWithCommasAndSigns) {
+    struct Case {
+        const char *line;
+        vec3 expected;
+        const char *response;
+    };
+    const Case cases[] = {
+        {"setpos 1,2,3", {1, 2, 3}, "Command OK"},
+        {"setpos -1 -2 -3", {-1, -2, -3}, "Command OK"},
+        {"setpos 10, -20.5, 30", {10, -20.5f, 30}, "Command OK"},
+        {"setpos 10 -20.5 30", {10, -20.5f, 30}, "Command OK"},
+        {"SetPos 1e5 7 8", {1, 0, 7}, "Command OK"}, // "e5" is a word, read as 0
+        {"setpos x 1.5.7 2", {0, 1.5f, 2}, "Command OK"},
+        {"setpos 1 2", {1, 2, 99}, "Too few arguments"},
+        {"setpos 1, 2,", {1, 2, 99}, "Too few arguments"},
+        {"setpos 1 -", {1, 99, 99}, "Too few arguments"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        a->position = vec3{99, 99, 99};
+        Lines lines = a->run(c.line);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[1], c.response);
+        EXPECT_FLOAT_EQ(a->position.x, c.expected.x);
+        EXPECT_FLOAT_EQ(a->position.y, c.expected.y);
+        EXPECT_FLOAT_EQ(a->position.z, c.expected.z);
+    }
+
+    EXPECT_EQ(a->run("setangles 0.5, -1, 2"), (Lines{">setangles 0.5, -1, 2", "Command OK"}));
+    EXPECT_FLOAT_EQ(a->pitch, 0.5f);
+    EXPECT_FLOAT_EQ(a->yaw, -1);
+    EXPECT_FLOAT_EQ(a->roll, 2);
+}
+
+TEST_F(ConsoleTest, SetSpeed) {
+    a->run("setspeed 200");
+    EXPECT_FLOAT_EQ(a->speed, 200);
+    a->run("setspeed -5"); // no sign handling: the "-" token reads as 0
+    EXPECT_FLOAT_EQ(a->speed, 0);
+    a->run("setspeed 12.5");
+    EXPECT_FLOAT_EQ(a->speed, 12.5f);
+}
+
+TEST_F(ConsoleTest, EmptyLineDoesNothing) {
+    consoleOpen = true;
+    a->consoleEditKey(VK_RETURN);
+    EXPECT_EQ(a->consoleHistory.count, 0u);
+}
+
+// A command whose response has line breaks.
+class MultiLineApp : public TestApp {
+public:
+    bool processCommand(String &response) override {
+        response.assign("one\ntwo\n");
+        return true;
+    }
+};
+
+TEST_F(ConsoleTest, ResponseLinesAreSplitAtLF) {
+    MultiLineApp m;
+    EXPECT_EQ(m.run("x"), (Lines{">x", "one", "two", ""}));
+}
+
+TEST_F(ConsoleTest, Editing) {
+    a->giveFont();
+    consoleOpen = true;
+    for (const char *c = "ac"; *c; c++)
+        a->consoleChar((unsigned char)*c);
+    a->consoleEditKey(VK_LEFT);
+    a->consoleChar('b');
+    EXPECT_STREQ(a->consoleLine.c_str(), "abc");
+    EXPECT_EQ(a->consoleCursor, 2u);
+
+    a->consoleChar(7);    // control character: no glyph
+    a->consoleChar(200);  // not in the font
+    EXPECT_STREQ(a->consoleLine.c_str(), "abc");
+
+    a->consoleEditKey(VK_BACK);
+    EXPECT_STREQ(a->consoleLine.c_str(), "ac");
+    EXPECT_EQ(a->consoleCursor, 1u);
+    a->consoleEditKey(VK_DELETE);
+    EXPECT_STREQ(a->consoleLine.c_str(), "a");
+    a->consoleEditKey(VK_DELETE); // at the end: nothing
+    a->consoleEditKey(VK_RIGHT);
+    EXPECT_EQ(a->consoleCursor, 1u);
+    a->consoleEditKey(VK_LEFT);
+    a->consoleEditKey(VK_LEFT);
+    a->consoleEditKey(VK_BACK);
+    EXPECT_EQ(a->consoleCursor, 0u);
+    EXPECT_STREQ(a->consoleLine.c_str(), "a");
+
+    a->consoleEditKey(VK_ESCAPE);
+    EXPECT_FALSE(consoleOpen);
+    EXPECT_STREQ(a->consoleLine.c_str(), "a");
+    a->consoleChar('z'); // closed: dropped
+    EXPECT_STREQ(a->consoleLine.c_str(), "a");
+}
+
+TEST_F(ConsoleTest, NoFontNoCharacters) {
+    consoleOpen = true;
+    a->consoleChar('a');
+    EXPECT_EQ(a->consoleLine.length, 0u);
+}
+
+TEST_F(ConsoleTest, ConsoleKeyCharacterIsTypedAfterOpening) {
+    a->giveFont();
+    consoleKey = 'Q';
+    a->onKeyDown('Q');
+    a->consoleChar('q');
+    EXPECT_STREQ(a->consoleLine.c_str(), "q");
+}
+
+TEST_F(ConsoleTest, ClipboardCopy) {
+    consoleOpen = true;
+    fakePlatform.keysDown = {17};
+    a->consoleEditKey('C');
+    EXPECT_EQ(fakePlatform.count("setClipboardText"), 0); // empty history: nothing
+
+    a->run("pos");
+    a->consoleLine.assign("not copied");
+    fakePlatform.keysDown.clear();
+    a->consoleEditKey('C');
+    a->consoleEditKey(VK_INSERT);
+    EXPECT_EQ(fakePlatform.count("setClipboardText"), 0);
+
+    fakePlatform.keysDown = {17};
+    a->consoleEditKey('C');
+    a->consoleEditKey(VK_INSERT);
+    EXPECT_EQ(fakePlatform.count("setClipboardText"), 2);
+    EXPECT_EQ(fakePlatform.clipboard, ">pos\r\n0, 170, -210\r\n");
+}
+
+TEST(Tokenizer, Tokens) {
+    Tokenizer t(1);
+    t.setText("  setpos\t10,-20.5 x_1y/. 1e5\r\n");
+    std::vector<std::string> tokens;
+    while (const char *token = t.next(isLetterOrUnderscore))
+        tokens.push_back(token);
+    EXPECT_EQ(tokens, (std::vector<std::string>{"setpos", "10", ",", "-", "20.5", "x_1y", "/", ".", "1", "e5"}));
+    EXPECT_EQ(t.next(isLetterOrUnderscore), nullptr);
+}
+
+TEST(Tokenizer, RingOfBuffers) {
+    Tokenizer t(2);
+    t.setText("a bb ccc");
+    const char *first = t.next(isLetterOrUnderscore);
+    const char *second = t.next(isLetterOrUnderscore);
+    EXPECT_STREQ(first, "a");
+    EXPECT_STREQ(second, "bb");
+    const char *third = t.next(isLetterOrUnderscore); // reuses (and grows) the first buffer
+    EXPECT_STREQ(third, "ccc");
+    EXPECT_STREQ(second, "bb");
+    EXPECT_EQ(t.bufferIndex, 0u);
+}
+
+TEST(Tokenizer, RestOfLine) {
+    Tokenizer t(1);
+    t.setText("demorec my demo.dem\r\nnext\n\rlast");
+    EXPECT_STREQ(t.next(isLetterOrUnderscore), "demorec");
+    EXPECT_STREQ(t.restOfLine(), " my demo.dem");
+    EXPECT_STREQ(t.next(isLetterOrUnderscore), "next");
+    EXPECT_STREQ(t.restOfLine(), "");
+    EXPECT_STREQ(t.restOfLine(), "last");
+    EXPECT_EQ(t.restOfLine(), nullptr);
+
+    t.setText("demoplay");
+    t.next(isLetterOrUnderscore);
+    EXPECT_EQ(t.restOfLine(), nullptr);
+}
+
+} // namespace

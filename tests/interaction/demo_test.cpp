@@ -1,0 +1,198 @@
+// Demo recording and playback, the demo commands and the timedemo summary.
+#include "interaction/keys.h"
+#include "temp_dir.h"
+#include "test_app.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+class DemoTest : public InteractionTest {
+protected:
+    TempDir dir;
+
+    std::string respond(const char *line) {
+        std::vector<std::string> lines = a->run(line);
+        return lines.size() == 2 ? lines[1] : "?";
+    }
+};
+
+TEST_F(DemoTest, RecordedPosesPlayBackInOrderAndLoop) {
+    EXPECT_EQ(respond("demorec path.dem"), "Demo recording initialized");
+    EXPECT_EQ(respond("demorec other.dem"), "Demo already being recorded");
+    EXPECT_EQ(respond("demoplay path.dem"), "Stop demo recording first");
+    const int N = 5;
+    for (int i = 0; i < N; i++) {
+        a->position = vec3{float(i), float(2 * i), -float(i)};
+        a->pitch = 0.1f * float(i + 1);
+        a->yaw = -0.5f;
+        a->roll = 0;
+        a->processControls(); // no keys held: the camera stays where it is put
+        a->processControls(); // standing still adds no record
+    }
+    EXPECT_EQ(respond("demostop"), "Demo recording stopped");
+    EXPECT_EQ(readFile("path.dem").size(), size_t(24 * N));
+
+    EXPECT_EQ(respond("demoplay path.dem"), "Demo play initialized");
+    a->keys[VK_UP] = true; // movement is ignored while playing
+    for (int pass = 0; pass < 2; pass++) {
+        for (int i = 0; i < N; i++) {
+            frameTime = 0.001f * float(pass * N + i + 1);
+            a->processControls();
+            EXPECT_EQ(a->position.x, float(i));
+            EXPECT_EQ(a->position.y, float(2 * i));
+            EXPECT_EQ(a->position.z, -float(i));
+            EXPECT_EQ(a->pitch, 0.1f * float(i + 1));
+            EXPECT_EQ(a->yaw, -0.5f);
+        }
+    }
+    EXPECT_EQ(respond("demostop"), "Demo play stopped");
+    // The camera keeps the last played pose.
+    EXPECT_EQ(a->position.x, float(N - 1));
+    EXPECT_EQ(readFile("demo.log"),
+              "[Beginning of demo]\r\n0.001000\r\n0.002000\r\n0.003000\r\n0.004000\r\n0.005000\r\n"
+              "[Beginning of demo]\r\n0.006000\r\n0.007000\r\n0.008000\r\n0.009000\r\n0.010000\r\n");
+    EXPECT_EQ(respond("demostop"), "No demo active");
+    EXPECT_EQ(a->demoFrameCount, unsigned(N)); // frames stay until the next load
+}
+
+TEST_F(DemoTest, FramesAreLittleEndianFloats) {
+    a->position = vec3{1, 2, 3};
+    a->pitch = 4;
+    a->yaw = 5;
+    a->roll = 6;
+    respond("demorec d");
+    a->recordFrame();
+    respond("demostop");
+    const unsigned char expected[24] = {0, 0, 0x80, 0x3F, 0, 0, 0, 0x40, 0, 0, 0x40, 0x40,
+                                        0, 0, 0x80, 0x40, 0, 0, 0xA0, 0x40, 0, 0, 0xC0, 0x40};
+    EXPECT_EQ(readFile("d"), std::string(reinterpret_cast<const char *>(expected), 24));
+}
+
+TEST_F(DemoTest, PartialRecordsAreIgnored) {
+    std::string bytes(50, '\0');
+    bytes[24 + 3] = 0x3F; // frame 1: x = 0.5
+    writeFile("fifty.dem", bytes);
+    EXPECT_TRUE(a->loadDemo("fifty.dem"));
+    EXPECT_EQ(a->demoFrameCount, 2u);
+    EXPECT_EQ(a->demoFrames[1].position.x, 0.5f);
+
+    writeFile("short.dem", std::string(23, 'x'));
+    EXPECT_EQ(respond("demoplay short.dem"), "Error playing demo");
+    EXPECT_FALSE(a->demoPlaying);
+    EXPECT_EQ(a->demoFrames, nullptr);
+    struct stat st;
+    EXPECT_NE(stat("demo.log", &st), 0);
+
+    EXPECT_EQ(respond("demoplay missing.dem"), "Error playing demo");
+    EXPECT_FALSE(a->loadDemo("missing.dem"));
+    EXPECT_EQ(a->demoFrameCount, 0u);
+}
+
+TEST_F(DemoTest, FileNames) {
+    EXPECT_EQ(respond("demorec "), "Error recording demo"); // the empty name
+    EXPECT_FALSE(a->demoRecording);
+    EXPECT_EQ(respond("demorec  two words.dem"), "Demo recording initialized");
+    respond("demostop");
+    struct stat st;
+    EXPECT_EQ(stat(" two words.dem", &st), 0);
+}
+
+TEST_F(DemoTest, UnwritableLogRefusesThePlayback) {
+    writeFile("one.dem", std::string(24, '\0'));
+    mkdir("demo.log", 0755); // a folder where the log should go
+    EXPECT_EQ(respond("demoplay one.dem"), "Error playing demo");
+    EXPECT_FALSE(a->demoPlaying);
+    EXPECT_EQ(a->demoFile, nullptr);
+    EXPECT_EQ(a->demoFrames, nullptr);
+}
+
+TEST_F(DemoTest, NewPlaybackOrRecordingEndsTheRunningPlayback) {
+    writeFile("one.dem", std::string(24, '\0'));
+    std::string two(48, '\0');
+    two[24 + 3] = 0x40; // frame 1: x = 2
+    writeFile("two.dem", two);
+
+    EXPECT_EQ(respond("demoplay one.dem"), "Demo play initialized");
+    a->processControls();
+    EXPECT_EQ(respond("demoplay two.dem"), "Demo play initialized");
+    EXPECT_EQ(a->demoFrameCount, 2u);
+    a->processControls();
+    a->processControls();
+    EXPECT_EQ(a->position.x, 2);
+
+    EXPECT_EQ(respond("demorec rec.dem"), "Demo recording initialized");
+    EXPECT_FALSE(a->demoPlaying);
+    // The second playback's log replaced the first's and was closed.
+    EXPECT_EQ(readFile("demo.log"), "[Beginning of demo]\r\n0.100000\r\n0.100000\r\n");
+    a->position = vec3{7, 7, 7};
+    a->processControls();
+    EXPECT_EQ(respond("demostop"), "Demo recording stopped");
+    EXPECT_EQ(readFile("rec.dem").size(), 24u);
+    EXPECT_EQ(readFile("demo.log"), "[Beginning of demo]\r\n0.100000\r\n0.100000\r\n");
+}
+
+TEST_F(DemoTest, RecorderRemembersTheLastPoseAcrossRecordings) {
+    a->position = vec3{1, 1, 1};
+    respond("demorec a.dem");
+    a->recordFrame();
+    respond("demostop");
+    respond("demorec b.dem");
+    a->recordFrame(); // same pose as the last one written
+    respond("demostop");
+    EXPECT_EQ(readFile("a.dem").size(), 24u);
+    EXPECT_EQ(readFile("b.dem").size(), 0u);
+}
+
+TEST_F(DemoTest, Timedemo) {
+    std::string bytes;
+    for (int i = 0; i < 4; i++) {
+        float x = float(i + 1);
+        bytes.append(reinterpret_cast<const char *>(&x), 4);
+        bytes.append(20, '\0');
+    }
+    writeFile("t.dem", bytes);
+    commandLine.timedemoFile = "t.dem";
+
+    a->processControls(); // the first frame carries the start-up time
+    EXPECT_FALSE(a->demoPlaying);
+    const float times[] = {0.010f, 0.020f, 0.030f, 0.040f};
+    for (float t : times) {
+        frameTime = t;
+        a->processControls();
+        EXPECT_TRUE(a->demoPlaying);
+    }
+    EXPECT_EQ(closes(), 0);
+    testing::internal::CaptureStdout();
+    a->processControls();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "timedemo: 4 frames, 0.100 s, 40.0 fps, median 25.00 ms, 99th percentile 40.00 ms\n");
+    EXPECT_EQ(closes(), 1);
+    EXPECT_FALSE(a->demoPlaying);
+    EXPECT_EQ(readFile("demo.log"), "[Beginning of demo]\r\n0.010000\r\n0.020000\r\n0.030000\r\n0.040000\r\n");
+
+    a->processControls();
+    EXPECT_EQ(closes(), 1);
+}
+
+TEST_F(DemoTest, TimedemoOfAMissingFileCloses) {
+    commandLine.timedemoFile = "missing.dem";
+    a->processControls();
+    testing::internal::CaptureStderr();
+    a->processControls();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "timedemo: missing.dem: Error playing demo\n");
+    EXPECT_EQ(closes(), 1);
+}
+
+TEST(TimedemoSummary, Percentiles) {
+    std::vector<float> times(200, 0.01f);
+    times[7] = 0.5f;
+    times[100] = 0.25f;
+    times[150] = 0.125f; // the 198th of 200 sorted: the 99th percentile
+    EXPECT_STREQ(timedemoSummary(times.data(), 200).c_str(),
+                 "timedemo: 200 frames, 2.845 s, 70.3 fps, median 10.00 ms, 99th percentile 125.00 ms");
+    EXPECT_STREQ(timedemoSummary(nullptr, 0).c_str(),
+                 "timedemo: 0 frames, 0.000 s, 0.0 fps, median 0.00 ms, 99th percentile 0.00 ms");
+}
+
+} // namespace

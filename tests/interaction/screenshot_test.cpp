@@ -1,0 +1,123 @@
+// The desktop folder and the screenshot numbering.
+#include "interaction/screenshot.h"
+#include "temp_dir.h"
+#include "test_app.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+class ScreenshotTest : public InteractionTest {
+protected:
+    TempDir dir;
+    std::string savedHome, savedConfig;
+    bool hadHome = false, hadConfig = false;
+
+    void SetUp() override {
+        InteractionTest::SetUp();
+        if (const char *h = getenv("HOME")) {
+            hadHome = true;
+            savedHome = h;
+        }
+        if (const char *c = getenv("XDG_CONFIG_HOME")) {
+            hadConfig = true;
+            savedConfig = c;
+        }
+        setenv("HOME", dir.path.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    void TearDown() override {
+        if (hadHome)
+            setenv("HOME", savedHome.c_str(), 1);
+        else
+            unsetenv("HOME");
+        if (hadConfig)
+            setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        InteractionTest::TearDown();
+    }
+
+    static bool exists(const std::string &path) {
+        struct stat st;
+        return stat(path.c_str(), &st) == 0;
+    }
+    std::string shot(int n) const {
+        char name[32];
+        snprintf(name, sizeof name, "Screenshot%02d.png", n);
+        return dir.file(name);
+    }
+};
+
+TEST_F(ScreenshotTest, DesktopFolder) {
+    EXPECT_STREQ(desktopFolder().c_str(), dir.path.c_str()); // no Desktop: HOME itself
+    mkdir("Desktop", 0755);
+    EXPECT_EQ(std::string(desktopFolder().c_str()), dir.file("Desktop"));
+
+    mkdir(".config", 0755);
+    mkdir("Schreibtisch", 0755);
+    writeFile(".config/user-dirs.dirs", "# comment\nXDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n"
+                                        "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+    EXPECT_EQ(std::string(desktopFolder().c_str()), dir.file("Schreibtisch"));
+
+    mkdir("cfg", 0755);
+    setenv("XDG_CONFIG_HOME", dir.file("cfg").c_str(), 1);
+    writeFile("cfg/user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + dir.file("abs") + "\"\n");
+    EXPECT_EQ(std::string(desktopFolder().c_str()), dir.file("Desktop")); // missing folder: fallback
+    mkdir("abs", 0755);
+    EXPECT_EQ(std::string(desktopFolder().c_str()), dir.file("abs"));
+}
+
+TEST_F(ScreenshotTest, FirstFreeNumber) {
+    for (int n = 0; n < 5; n++)
+        writeFile(shot(n), "old");
+    a->takeScreenshot();
+    ASSERT_TRUE(exists(shot(5)));
+    Image image;
+    ASSERT_TRUE(image.loadPNG(shot(5).c_str(), true, false));
+    EXPECT_EQ(image.width, 4);
+    EXPECT_EQ(image.height, 2);
+    EXPECT_EQ(image.format, Rgb8);
+    EXPECT_EQ(image.pixels[3], 3); // first row: the top of the frame, as captured
+
+    unlink(shot(2).c_str());
+    a->takeScreenshot();
+    EXPECT_TRUE(exists(shot(2)));
+    EXPECT_EQ(readFile(shot(0)), "old");
+    EXPECT_FALSE(exists(shot(6)));
+}
+
+TEST_F(ScreenshotTest, AllNamesTakenDoesNothing) {
+    for (int n = 0; n < 100; n++)
+        writeFile(shot(n), "old");
+    a->takeScreenshot();
+    EXPECT_EQ(a->screenshots, 0);
+    for (int n = 0; n < 100; n++)
+        EXPECT_EQ(readFile(shot(n)), "old");
+}
+
+TEST_F(ScreenshotTest, FailedCaptureWritesNothing) {
+    a->captureWorks = false;
+    a->takeScreenshot();
+    EXPECT_EQ(a->screenshots, 1);
+    EXPECT_FALSE(exists(shot(0)));
+}
+
+TEST_F(ScreenshotTest, ScreenshotKey) {
+    a->onKeyDown(120);
+    a->onKeyDown(120);
+    EXPECT_TRUE(exists(shot(0)));
+    EXPECT_TRUE(exists(shot(1)));
+}
+
+TEST(NewFile, NeverOverwrites) {
+    TempDir dir;
+    writeFile("taken", "keep");
+    EXPECT_EQ(writeNewFile("taken", "new", 3), NEW_FILE_EXISTS);
+    EXPECT_EQ(readFile("taken"), "keep");
+    EXPECT_EQ(writeNewFile("fresh", "new", 3), NEW_FILE_WRITTEN);
+    EXPECT_EQ(readFile("fresh"), "new");
+    EXPECT_EQ(writeNewFile("no/such/folder/x", "new", 3), NEW_FILE_FAILED);
+}
+
+} // namespace
