@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 Platform *platform;
 
@@ -22,6 +23,14 @@ const unsigned VK_RETURN = 13;
 uint64_t previousStamp;
 int frameCount;
 bool execDone;
+// CANDLES_SHELL_TRACE=1 reports the lifecycle on standard error, for the
+// tests that drive the real program.
+bool tracing;
+
+void trace(const char *what, const char *detail = "") {
+    if (tracing)
+        std::fprintf(stderr, "shell: %s%s\n", what, detail);
+}
 
 void sizeChanged(int width, int height) {
     clientWidth = width;
@@ -30,6 +39,7 @@ void sizeChanged(int width, int height) {
     char title[32];
     std::snprintf(title, sizeof(title), "%dx%d", width, height);
     platform->setWindowTitle(title);
+    trace("title ", title);
 }
 
 void showErrorLog() {
@@ -120,6 +130,9 @@ bool windowPass() {
         platform->setCursorPos(centreX, centreY);
     }
 
+    char geometry[64];
+    std::snprintf(geometry, sizeof(geometry), " %s %dx%d", fullscreen ? "fullscreen" : "windowed", width, height);
+    trace("window pass", geometry);
     if (!platform->createWindow(x, y, width, height, fullscreen)) {
         addError("Could not create the window");
         showErrorLog();
@@ -233,6 +246,8 @@ int runApplication(int argc, char **argv) {
     platform->interactive = !commandLine.nonInteractive();
     frameCount = 0;
     execDone = false;
+    const char *traceVar = std::getenv("CANDLES_SHELL_TRACE");
+    tracing = traceVar && traceVar[0] && std::strcmp(traceVar, "0") != 0;
 
     int exitCode = 0;
     if (!platform->registerWindowClass()) {
@@ -240,6 +255,7 @@ int runApplication(int argc, char **argv) {
     } else {
         loadSettings();
         tickRate = calibrateTickRate();
+        trace("init");
         if (!app->init()) {
             char *text = errorText();
             std::fputs(text, stderr);
@@ -257,6 +273,7 @@ int runApplication(int argc, char **argv) {
                     exitCode = 1;
             } while (restart);
 
+            trace("exit");
             app->exit();
             delete app;
             app = nullptr;

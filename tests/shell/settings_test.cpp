@@ -1,0 +1,182 @@
+// Settings file round trips through loadSettings/saveSettings.
+#include "shell/settings_store.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+const char *FIRST_RUN_FILE = "MouseSpeed=5\nInvertMouse=1\nShowFPS=1\nWindowedLeft=0\nWindowedRight=800\n"
+                             "WindowedTop=0\nWindowedBottom=600\nFullscreen=0\nWidth=1024\nHeight=768\n"
+                             "RefreshRate=85\n";
+
+class SettingsTest : public ::testing::Test {
+protected:
+    TempConfig config;
+    void SetUp() override { settings.clear(); }
+    void TearDown() override { settings.clear(); }
+    // One run of the program as far as the settings go.
+    void run(void (*change)() = nullptr) {
+        settings.clear();
+        loadSettings();
+        if (change)
+            change();
+        saveSettings();
+    }
+};
+
+TEST_F(SettingsTest, FirstRunWritesElevenDefaultsAndNoFSAALevel) {
+    loadSettings();
+    EXPECT_EQ(mouseSpeed, 5);
+    EXPECT_TRUE(invertMouse);
+    EXPECT_TRUE(showFPS);
+    EXPECT_EQ(windowedRight - windowedLeft, 800);
+    EXPECT_EQ(windowedBottom - windowedTop, 600);
+    EXPECT_FALSE(fullscreen);
+    EXPECT_EQ(fullscreenWidth, 1024);
+    EXPECT_EQ(fullscreenHeight, 768);
+    EXPECT_EQ(refreshRate, 85);
+    EXPECT_EQ(fsaaLevel, 4);
+    EXPECT_FALSE(config.exists());
+    saveSettings();
+    EXPECT_EQ(config.read(), FIRST_RUN_FILE); // the Orvax folder was created
+}
+
+TEST_F(SettingsTest, UnchangedRunLeavesTheFileUntouched) {
+    run();
+    struct stat before, after;
+    ASSERT_EQ(stat(config.settingsPath().c_str(), &before), 0);
+    run();
+    ASSERT_EQ(stat(config.settingsPath().c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
+    EXPECT_EQ(before.st_mtim.tv_sec, after.st_mtim.tv_sec);
+    EXPECT_EQ(config.read(), FIRST_RUN_FILE);
+}
+
+TEST_F(SettingsTest, ChangeReplacesTheFileThroughARename) {
+    run();
+    struct stat before, after;
+    ASSERT_EQ(stat(config.settingsPath().c_str(), &before), 0);
+    run([] { mouseSpeed = 9; });
+    ASSERT_EQ(stat(config.settingsPath().c_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino);
+    std::string expected = FIRST_RUN_FILE;
+    expected.replace(0, 12, "MouseSpeed=9");
+    EXPECT_EQ(config.read(), expected);
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::system(("test $(ls -A '" + config.dir + "/Orvax' | wc -l) -eq 1").c_str()), 0);
+}
+
+struct RoundTrip {
+    const char *name;
+    const char *file;             // before the run
+    void (*check)();              // after loadSettings
+    void (*change)();             // before saveSettings, or null
+    const char *expected;         // after the run
+};
+
+const RoundTrip roundTrips[] = {
+    {"lower-case width is read and written back under its own spelling",
+     "width=1280\n", [] { EXPECT_EQ(fullscreenWidth, 1280); }, [] { fullscreenWidth = 1600; },
+     "width=1600\nMouseSpeed=5\nInvertMouse=1\nShowFPS=1\nWindowedLeft=0\nWindowedRight=800\nWindowedTop=0\n"
+     "WindowedBottom=600\nFullscreen=0\nHeight=768\nRefreshRate=85\n"},
+    {"a bool stored as 7 reads true and is written back as 1",
+     "ShowFPS=7\n", [] { EXPECT_TRUE(showFPS); }, nullptr,
+     "ShowFPS=1\nMouseSpeed=5\nInvertMouse=1\nWindowedLeft=0\nWindowedRight=800\nWindowedTop=0\n"
+     "WindowedBottom=600\nFullscreen=0\nWidth=1024\nHeight=768\nRefreshRate=85\n"},
+    {"a negative WindowedLeft round-trips",
+     "WindowedLeft=-1280\nWindowedRight=-480\n",
+     [] { EXPECT_EQ(windowedLeft, -1280); EXPECT_EQ(windowedRight, -480); }, nullptr,
+     "WindowedLeft=-1280\nWindowedRight=-480\nMouseSpeed=5\nInvertMouse=1\nShowFPS=1\nWindowedTop=0\n"
+     "WindowedBottom=600\nFullscreen=0\nWidth=1024\nHeight=768\nRefreshRate=85\n"},
+    {"a non-numeric Width gives the default and its line is kept",
+     "Width=wide\n", [] { EXPECT_EQ(fullscreenWidth, 1024); }, nullptr,
+     "Width=wide\nMouseSpeed=5\nInvertMouse=1\nShowFPS=1\nWindowedLeft=0\nWindowedRight=800\nWindowedTop=0\n"
+     "WindowedBottom=600\nFullscreen=0\nWidth=1024\nHeight=768\nRefreshRate=85\n"},
+    {"out-of-range and malformed numbers give defaults; the int32 limits are read",
+     "Height=99999999999\nRefreshRate=6O\nMouseSpeed= 3\nWindowedTop=-2147483648\nWindowedBottom=2147483647\n",
+     [] {
+         EXPECT_EQ(fullscreenHeight, 768);
+         EXPECT_EQ(refreshRate, 85);
+         EXPECT_EQ(mouseSpeed, 5);
+         EXPECT_EQ(windowedTop, INT32_MIN);
+         EXPECT_EQ(windowedBottom, INT32_MAX);
+     },
+     nullptr,
+     "Height=99999999999\nRefreshRate=6O\nMouseSpeed= 3\nWindowedTop=-2147483648\nWindowedBottom=2147483647\n"
+     "MouseSpeed=5\nInvertMouse=1\nShowFPS=1\nWindowedLeft=0\nWindowedRight=800\nFullscreen=0\nWidth=1024\n"
+     "Height=768\nRefreshRate=85\n"},
+    {"the first of duplicate names wins and only it is rewritten",
+     "MouseSpeed=2\nmousespeed=8\n", [] { EXPECT_EQ(mouseSpeed, 2); }, [] { mouseSpeed = 4; },
+     "MouseSpeed=4\nmousespeed=8\nInvertMouse=1\nShowFPS=1\nWindowedLeft=0\nWindowedRight=800\nWindowedTop=0\n"
+     "WindowedBottom=600\nFullscreen=0\nWidth=1024\nHeight=768\nRefreshRate=85\n"},
+    {"CR LF lines, junk, binary garbage and a missing final line break survive",
+     "# mine\r\nMouseSpeed=9\r\n\x01\xff garbage=\x7f\n\nRefreshRate=60",
+     [] { EXPECT_EQ(mouseSpeed, 9); EXPECT_EQ(refreshRate, 60); }, [] { mouseSpeed = 3; },
+     "# mine\r\nMouseSpeed=3\r\n\x01\xff garbage=\x7f\n\nRefreshRate=60\nInvertMouse=1\nShowFPS=1\n"
+     "WindowedLeft=0\nWindowedRight=800\nWindowedTop=0\nWindowedBottom=600\nFullscreen=0\nWidth=1024\n"
+     "Height=768\n"},
+    {"FSAALevel is honoured and never written",
+     "FSAALevel=0\n", [] { EXPECT_EQ(fsaaLevel, 0); }, [] { fsaaLevel = 2; },
+     "FSAALevel=0\nMouseSpeed=5\nInvertMouse=1\nShowFPS=1\nWindowedLeft=0\nWindowedRight=800\nWindowedTop=0\n"
+     "WindowedBottom=600\nFullscreen=0\nWidth=1024\nHeight=768\nRefreshRate=85\n"},
+};
+
+TEST_F(SettingsTest, RoundTrips) {
+    for (const RoundTrip &t : roundTrips) {
+        SCOPED_TRACE(t.name);
+        config.write(std::string(t.file, std::strlen(t.file)));
+        settings.clear();
+        loadSettings();
+        t.check();
+        if (t.change)
+            t.change();
+        saveSettings();
+        EXPECT_EQ(config.read(), t.expected);
+    }
+}
+
+TEST_F(SettingsTest, EmbeddedNulBytesAreKept) {
+    std::string file("a\0b\nShowFPS=0\n", 14);
+    config.write(file);
+    run([] { EXPECT_FALSE(showFPS); showFPS = true; });
+    EXPECT_EQ(config.read().substr(0, 14), std::string("a\0b\nShowFPS=1\n", 14));
+}
+
+TEST_F(SettingsTest, UnreadableFileGivesDefaultsAndIsNotReplaced) {
+    ASSERT_EQ(mkdir((config.dir + "/Orvax").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(config.settingsPath().c_str(), 0700), 0); // a folder where the file should be
+    settings.clear();
+    loadSettings();
+    EXPECT_EQ(mouseSpeed, 5);
+    mouseSpeed = 7;
+    settings.setInteger("MouseSpeed", mouseSpeed);
+    EXPECT_FALSE(settings.saveToRegistry());
+    struct stat st;
+    ASSERT_EQ(stat(config.settingsPath().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+TEST(SettingsStoreTest, NamesMatchCaseInsensitivelyAndEqualValuesChangeNothing) {
+    SettingsStore store;
+    store.path = "/nonexistent/for/this/test";
+    EXPECT_EQ(store.getInteger("Missing", 42), 42);
+    EXPECT_TRUE(store.getBool("Missing", true));
+    store.setInteger("Speed", 3);
+    EXPECT_EQ(store.getInteger("SPEED", 0), 3);
+    store.entries[0].changed = false;
+    store.setInteger("speed", 3);
+    EXPECT_FALSE(store.entries[0].changed);
+    store.setBool("sPeEd", true);
+    EXPECT_TRUE(store.entries[0].changed);
+    EXPECT_EQ(store.entries.count, 1u);
+    EXPECT_STREQ(store.entries[0].name, "Speed");
+    EXPECT_EQ(store.getInteger("Speed", 0), 1);
+}
+
+} // namespace

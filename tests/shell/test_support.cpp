@@ -1,0 +1,121 @@
+#include "test_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::vector<std::string> appLog;
+
+TempConfig::TempConfig() {
+    char pattern[] = "/tmp/candles-shell-XXXXXX";
+    dir = mkdtemp(pattern);
+    setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+}
+
+TempConfig::~TempConfig() {
+    std::string command = "rm -rf '" + dir + "'";
+    if (std::system(command.c_str()) != 0)
+        std::fprintf(stderr, "could not remove %s\n", dir.c_str());
+}
+
+bool TempConfig::exists() const {
+    struct stat st;
+    return stat(settingsPath().c_str(), &st) == 0;
+}
+
+std::string TempConfig::read() const {
+    std::ifstream in(settingsPath(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void TempConfig::write(const std::string &bytes) const {
+    mkdir((dir + "/Orvax").c_str(), 0700);
+    std::ofstream out(settingsPath(), std::ios::binary);
+    out << bytes;
+}
+
+TestApp::~TestApp() { appLog.push_back("destructor"); }
+void TestApp::createMenus() { appLog.push_back("createMenus"); }
+bool TestApp::init() {
+    appLog.push_back("init");
+    return initResult;
+}
+bool TestApp::exit() {
+    appLog.push_back("exit");
+    return true;
+}
+bool TestApp::initGraphics() {
+    appLog.push_back("initGraphics");
+    if (!initGraphicsResult && initGraphicsError)
+        addError(initGraphicsError);
+    return initGraphicsResult;
+}
+bool TestApp::exitGraphics() {
+    appLog.push_back("exitGraphics");
+    return true;
+}
+bool TestApp::load() {
+    appLog.push_back("load");
+    if (!loadResult && loadError)
+        addError(loadError);
+    return loadResult;
+}
+bool TestApp::unload() {
+    appLog.push_back("unload");
+    return true;
+}
+void TestApp::beginFrame() { appLog.push_back("beginFrame"); }
+bool TestApp::drawFrame() {
+    appLog.push_back("drawFrame");
+    return true;
+}
+void TestApp::present() {
+    appLog.push_back("present");
+    frames++;
+    if (onFrame)
+        onFrame(frames);
+}
+void TestApp::onSize(int width, int height) { appLog.push_back("onSize " + std::to_string(width) + "x" + std::to_string(height)); }
+void TestApp::resetCamera() {
+    appLog.push_back("resetCamera");
+    Application::resetCamera();
+}
+void TestApp::processControls() { appLog.push_back("processControls"); }
+void TestApp::drawOverlay() { appLog.push_back("drawOverlay"); }
+void TestApp::onKey(unsigned key, bool pressed) {
+    appLog.push_back("onKey " + std::to_string(key) + (pressed ? " down" : " up"));
+    Application::onKey(key, pressed);
+}
+void TestApp::onMouseButton(int button, bool pressed) {
+    appLog.push_back("onMouseButton " + std::to_string(button) + (pressed ? " down" : " up"));
+    Application::onMouseButton(button, pressed);
+}
+bool TestApp::captureScreenshot(Image &) {
+    appLog.push_back("captureScreenshot");
+    return captureResult;
+}
+
+std::string logOf(const std::vector<std::string> &prefixes) {
+    std::string out;
+    for (const std::string &e : appLog)
+        for (const std::string &p : prefixes)
+            if (e.compare(0, p.size(), p) == 0) {
+                if (!out.empty())
+                    out += ' ';
+                out += e;
+                break;
+            }
+    return out;
+}
+
+int logCount(const std::string &entry) {
+    int n = 0;
+    for (const std::string &e : appLog)
+        n += e == entry;
+    return n;
+}

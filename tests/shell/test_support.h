@@ -1,0 +1,58 @@
+// Shared pieces of the shell tests: a temporary settings folder and an
+// application that records its virtual calls.
+#pragma once
+
+#include "shell/application.h"
+#include "shell/error_log.h"
+#include "shell/fake_platform.h"
+
+#include <string>
+#include <vector>
+
+// A fresh XDG_CONFIG_HOME for one test; removed again afterwards.
+struct TempConfig {
+    std::string dir;
+    TempConfig();
+    ~TempConfig();
+    std::string settingsPath() const { return dir + "/Orvax/settings"; }
+    bool exists() const;
+    std::string read() const;
+    void write(const std::string &bytes) const;
+};
+
+// Everything a TestApp did, across its destruction.
+extern std::vector<std::string> appLog;
+
+class TestApp : public Application {
+public:
+    bool initResult = true, initGraphicsResult = true, loadResult = true, captureResult = false;
+    const char *initGraphicsError = nullptr;
+    const char *loadError = nullptr;
+    // Called from present() with the frame number (1 for the first frame).
+    void (*onFrame)(int frame) = nullptr;
+    int frames = 0;
+
+    ~TestApp() override;
+    void createMenus() override;
+    bool init() override;
+    bool exit() override;
+    bool initGraphics() override;
+    bool exitGraphics() override;
+    bool load() override;
+    bool unload() override;
+    void beginFrame() override;
+    bool drawFrame() override;
+    void present() override;
+    void onSize(int width, int height) override;
+    void resetCamera() override;
+    void processControls() override;
+    void drawOverlay() override;
+    void onKey(unsigned key, bool pressed) override;
+    void onMouseButton(int button, bool pressed) override;
+    void drawText(const char *, float, float, float, float, float, float, float) override {}
+    bool captureScreenshot(Image &image) override;
+};
+
+// The appLog entries that start with one of the prefixes, joined by spaces.
+std::string logOf(const std::vector<std::string> &prefixes);
+int logCount(const std::string &entry);
