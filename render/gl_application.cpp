@@ -1,11 +1,157 @@
+// The OpenGL context of the window: the pixel format with its multisample
+// fallback, the entry points and extensions, the render device, presenting,
+// the viewport and the frame capture.
 #include "render/gl_application.h"
 
-GLApplication::GLApplication() : accumBufferRequested(false), glContext(nullptr) {}
+#include "image/image.h"
+#include "render/gl_api.h"
+#include "render/render_device.h"
+#include "shell/error_log.h"
+#include "shell/platform.h"
 
-bool GLApplication::initGraphics() { return true; }
-bool GLApplication::exitGraphics() { return true; }
+#include <cstring>
+
+namespace {
+
+// The request the platform's legacy chooser gets, built from the first
+// request of the process and reused by every later initGraphics.
+struct LegacyDescriptor {
+    bool filled;
+    int colorBits;
+    int alphaBits;
+    int accumBits;
+    int accumChannelBits;
+    int depthBits;
+    int stencilBits;
+} legacyDescriptor;
+
+GLContextRequest contextRequest(const PixelFormatRequest &r, int samples) {
+    GLContextRequest c;
+    c.redBits = r.redBits;
+    c.greenBits = r.greenBits;
+    c.blueBits = r.blueBits;
+    c.alphaBits = r.alphaBits;
+    c.depthBits = r.depthBits;
+    c.stencilBits = r.stencilBits;
+    c.accumBits = r.accumBits >> 2;
+    c.multisampleBuffers = samples > 0 ? 1 : 0;
+    c.multisampleSamples = samples > 0 ? samples : 0;
+    c.doubleBuffer = true;
+    return c;
+}
+
+GLContextRequest legacyRequest() {
+    const LegacyDescriptor &d = legacyDescriptor;
+    GLContextRequest c;
+    int channelBits = d.colorBits == 32 ? 8 : d.colorBits / 3;
+    c.redBits = c.greenBits = c.blueBits = channelBits;
+    c.alphaBits = d.alphaBits;
+    c.depthBits = d.depthBits;
+    c.stencilBits = d.stencilBits;
+    c.accumBits = d.accumChannelBits;
+    c.multisampleBuffers = 0;
+    c.multisampleSamples = 0;
+    c.doubleBuffer = true;
+    return c;
+}
+
+}  // namespace
+
+GLApplication::GLApplication()
+    : deviceContext(nullptr), renderingContext(nullptr), accumBufferRequested(false),
+      contextCreated(false), fsaaLevelUsed(0) {}
+
+bool GLApplication::initGraphics() {
+    PixelFormatRequest request = {8, 8, 8, 8, 24, 0, 0, fsaaLevel};
+    selectPixelFormat(request);
+    accumBufferRequested = request.accumBits != 0;
+    if (!legacyDescriptor.filled) {
+        legacyDescriptor.filled = true;
+        legacyDescriptor.colorBits = request.alphaBits > 0 ? 32 : 24;
+        legacyDescriptor.alphaBits = request.alphaBits;
+        legacyDescriptor.accumBits = request.accumBits;
+        legacyDescriptor.accumChannelBits = request.accumBits >> 2;
+        legacyDescriptor.depthBits = request.depthBits;
+        legacyDescriptor.stencilBits = request.stencilBits;
+    }
+
+    // The platform chooses by attributes: 4, 2, then no samples (3, 1, none),
+    // and the legacy request last.
+    bool created = false;
+    int level = request.fsaaLevel;
+    for (;;) {
+        if (platform->createGLContext(contextRequest(request, level))) {
+            created = true;
+            break;
+        }
+        if (level <= 0) {
+            created = platform->createGLContext(legacyRequest());
+            level = 0;
+            break;
+        }
+        level -= 2;
+    }
+    if (!created) {
+        addError("Couldn't create an OpenGL context");
+        return false;
+    }
+    if (level < 0) level = 0;
+    contextCreated = true;
+    fsaaLevelUsed = level;
+
+    loadCoreEntryPoints();
+    loadExtensions();
+    if (WGL_ARB_multisample && level > 0) glEnable(GL_MULTISAMPLE_ARB);
+    // Size events of the window's creation came before the context.
+    glViewport(0, 0, clientWidth, clientHeight);
+    renderer = new GLRenderDevice(deviceContext, renderingContext);
+    return true;
+}
+
+bool GLApplication::exitGraphics() {
+    if (renderer) {
+        renderer->finish();
+        delete renderer;
+        renderer = nullptr;
+    }
+    if (contextCreated) {
+        platform->destroyGLContext();
+        contextCreated = false;
+    }
+    return true;
+}
+
 void GLApplication::beginFrame() {}
+
 bool GLApplication::drawFrame() { return false; }
-void GLApplication::present() {}
-void GLApplication::onSize(int, int) {}
-bool GLApplication::captureScreenshot(Image &) { return false; }
+
+void GLApplication::present() { platform->swapBuffers(); }
+
+void GLApplication::onSize(int width, int height) {
+    if (accumBufferRequested) {
+        int r = width & 15;
+        int delta = r < 3 ? 3 - r : r > 13 ? 13 - r : 0;
+        if (delta != 0) {
+            int x, y, w, h;
+            platform->getWindowRect(x, y, w, h);
+            platform->setWindowSize(w + delta, h);
+            width += delta;
+        }
+    }
+    if (contextCreated) glViewport(0, 0, width, height);
+}
+
+bool GLApplication::captureScreenshot(Image &image) {
+    int w = clientWidth, h = clientHeight;
+    if (!contextCreated || w <= 0 || h <= 0) return false;
+    size_t row = size_t(w) * 3;
+    unsigned char *bottomUp = new unsigned char[row * size_t(h)];
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, bottomUp);
+    unsigned char *topDown = new unsigned char[row * size_t(h)];
+    for (int y = 0; y < h; y++)
+        memcpy(topDown + size_t(y) * row, bottomUp + size_t(h - 1 - y) * row, row);
+    delete[] bottomUp;
+    image.setPixels(topDown, w, h, Rgb8, true, false);
+    return true;
+}

@@ -14,14 +14,21 @@ struct PixelFormatRequest {
     int32_t alphaBits;
     int32_t depthBits;
     int32_t stencilBits;
-    int32_t accumBits;
-    int32_t fsaaLevel;
+    int32_t accumBits;   // all four channels together
+    int32_t fsaaLevel;   // samples per pixel; 0 none
 };
 
 class GLApplication : public Application {
 public:
+    // The platform owns the window's surface and context; these stay null
+    // there and are what the device is constructed with.
+    void *deviceContext;
+    void *renderingContext;
     bool accumBufferRequested;
-    void *glContext;
+    // A context exists between initGraphics and exitGraphics.
+    bool contextCreated;
+    // Samples of the format finally chosen; 0 without multisampling.
+    int fsaaLevelUsed;
 
     GLApplication();
 

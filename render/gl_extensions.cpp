@@ -1,0 +1,165 @@
+// Extension discovery: the flags from the extension strings by the matching
+// rule, and the entry points of the extensions found. The WGL flags take
+// their GLX equivalents; the window system's pixel formats are chosen by
+// attributes through the platform, so WGL_ARB_pixel_format always holds.
+#include "render/gl_api.h"
+#include "shell/platform.h"
+
+#include <cstring>
+
+bool isExtensionSupported(const char *extensions, const char *name) {
+    if (!extensions || !name || !*name) return false;
+    size_t length = strlen(name);
+    const char *s = extensions;
+    while ((s = strstr(s, name)) != nullptr) {
+        s += length;
+        if (*s == ' ' || *s == '\0') return true;
+    }
+    return false;
+}
+
+void loadCoreEntryPoints(GLProcLoader loader) {
+    for (int i = 0; i < glCoreEntryPointCount; i++)
+        *glCoreEntryPoints[i].pointer = loader(glCoreEntryPoints[i].name);
+}
+
+namespace {
+
+void loadGroup(const char *group, GLProcLoader loader) {
+    for (int i = 0; i < glExtensionEntryPointCount; i++) {
+        const GLEntryPoint &e = glExtensionEntryPoints[i];
+        if (strcmp(e.group, group) == 0) *e.pointer = loader(e.name);
+    }
+}
+
+struct GLFlagRow {
+    bool *flag;
+    const char *name;
+    const char *group;  // entry points loaded when the flag holds, or null
+};
+
+const GLFlagRow glFlagRows[] = {
+    {&GL_ARB_depth_texture, "GL_ARB_depth_texture", nullptr},
+    {&GL_ARB_fragment_program, "GL_ARB_fragment_program", nullptr},
+    {&GL_ARB_fragment_shader, "GL_ARB_fragment_shader", nullptr},
+    {&GL_ARB_multisample, "GL_ARB_multisample", "GL_ARB_multisample"},
+    {&GL_ARB_multitexture, "GL_ARB_multitexture", "GL_ARB_multitexture"},
+    {&GL_ARB_occlusion_query, "GL_ARB_occlusion_query", "GL_ARB_occlusion_query"},
+    {&GL_ARB_shader_objects, "GL_ARB_shader_objects", "GL_ARB_shader_objects"},
+    {&GL_ARB_shading_language_100, "GL_ARB_shading_language_100", nullptr},
+    {&GL_ARB_shadow, "GL_ARB_shadow", nullptr},
+    {&GL_ARB_shadow_ambient, "GL_ARB_shadow_ambient", nullptr},
+    {&GL_ARB_texture_compression, "GL_ARB_texture_compression", "GL_ARB_texture_compression"},
+    {&GL_ARB_texture_cube_map, "GL_ARB_texture_cube_map", nullptr},
+    {&GL_ARB_texture_env_add, "GL_ARB_texture_env_add", nullptr},
+    {&GL_ARB_texture_env_combine, "GL_ARB_texture_env_combine", nullptr},
+    {&GL_ARB_texture_env_crossbar, "GL_ARB_texture_env_crossbar", nullptr},
+    {&GL_ARB_texture_env_dot3, "GL_ARB_texture_env_dot3", nullptr},
+    {&GL_ARB_transpose_matrix, "GL_ARB_transpose_matrix", "GL_ARB_transpose_matrix"},
+    {&GL_ARB_vertex_blend, "GL_ARB_vertex_blend", "GL_ARB_vertex_blend"},
+    {&GL_ARB_vertex_buffer_object, "GL_ARB_vertex_buffer_object", "GL_ARB_vertex_buffer_object"},
+    {&GL_ARB_vertex_program, "GL_ARB_vertex_program", nullptr},
+    {&GL_ARB_vertex_shader, "GL_ARB_vertex_shader", "GL_ARB_vertex_shader"},
+    {&GL_ATI_envmap_bumpmap, "GL_ATI_envmap_bumpmap", "GL_ATI_envmap_bumpmap"},
+    {&GL_ATI_fragment_shader, "GL_ATI_fragment_shader", "GL_ATI_fragment_shader"},
+    {&GL_ATI_pn_triangles, "GL_ATI_pn_triangles", "GL_ATI_pn_triangles"},
+    {&GL_ATI_texture_compression_3dc, "GL_ATI_texture_compression_3dc", nullptr},
+    {&GL_ATI_texture_float, "GL_ATI_texture_float", nullptr},
+    {&GL_ATI_texture_mirror_once, "GL_ATI_texture_mirror_once", nullptr},
+    {&GL_ATI_vertex_streams, "GL_ATI_vertex_streams", "GL_ATI_vertex_streams"},
+    {&GL_EXT_blend_color, "GL_EXT_blend_color", "GL_EXT_blend_color"},
+    {&GL_EXT_blend_func_separate, "GL_EXT_blend_func_separate", "GL_EXT_blend_func_separate"},
+    {&GL_EXT_blend_minmax, "GL_EXT_blend_minmax", nullptr},
+    {&GL_EXT_blend_subtract, "GL_EXT_blend_subtract", nullptr},
+    {&GL_EXT_draw_range_elements, "GL_EXT_draw_range_elements", "GL_EXT_draw_range_elements"},
+    {&GL_EXT_fog_coord, "GL_EXT_fog_coord", "GL_EXT_fog_coord"},
+    {&GL_EXT_packed_pixels, "GL_EXT_packed_pixels", nullptr},
+    {&GL_EXT_polygon_offset, "GL_EXT_polygon_offset", "GL_EXT_polygon_offset"},
+    {&GL_EXT_separate_specular_color, "GL_EXT_separate_specular_color", nullptr},
+    {&GL_EXT_stencil_wrap, "GL_EXT_stencil_wrap", nullptr},
+    {&GL_EXT_texture3D, "GL_EXT_texture3D", "GL_EXT_texture3D"},
+    {&GL_EXT_texture_compression_s3tc, "GL_EXT_texture_compression_s3tc", nullptr},
+    {&GL_EXT_texture_edge_clamp, "GL_SGIS_texture_edge_clamp", nullptr},
+    {&GL_EXT_texture_filter_anisotropic, "GL_EXT_texture_filter_anisotropic", nullptr},
+    {&GL_EXT_texture_lod_bias, "GL_EXT_texture_lod_bias", nullptr},
+    {&GL_EXT_texture_rectangle, "GL_EXT_texture_rectangle", nullptr},
+    {&GL_HP_occlusion_test, "GL_HP_occlusion_test", nullptr},
+    {&GL_NV_blend_square, "GL_NV_blend_square", nullptr},
+    {&GL_NV_occlusion_query, "GL_NV_occlusion_query", "GL_NV_occlusion_query"},
+    {&GL_NV_register_combiners, "GL_NV_register_combiners", "GL_NV_register_combiners"},
+    {&GL_NV_texture_env_combine4, "GL_NV_texture_env_combine4", nullptr},
+    {&GL_SGIS_generate_mipmap, "GL_SGIS_generate_mipmap", nullptr},
+    {&GL_EXT_framebuffer_object, "GL_EXT_framebuffer_object", "GL_EXT_framebuffer_object"},
+};
+
+// Window-system flags with the GLX names that stand for them (up to two).
+struct WindowSystemRow {
+    bool *flag;
+    const char *name;
+    const char *glx[2];
+    const char *group;
+};
+
+const WindowSystemRow windowSystemRows[] = {
+    {&WGL_ARB_pbuffer, "WGL_ARB_pbuffer", {nullptr, nullptr}, "WGL_ARB_pbuffer"},
+    {&WGL_ARB_pixel_format, "WGL_ARB_pixel_format", {nullptr, nullptr}, "WGL_ARB_pixel_format"},
+    {&WGL_ARB_make_current_read, "WGL_ARB_make_current_read", {nullptr, nullptr},
+     "WGL_ARB_make_current_read"},
+    {&WGL_ARB_multisample, "WGL_ARB_multisample", {"GLX_ARB_multisample", nullptr}, nullptr},
+    {&WGL_ARB_render_texture, "WGL_ARB_render_texture", {nullptr, nullptr},
+     "WGL_ARB_render_texture"},
+    {&WGL_ATI_pixel_format_float, "WGL_ATI_pixel_format_float", {nullptr, nullptr}, nullptr},
+    {&WGL_EXT_swap_control, "WGL_EXT_swap_control",
+     {"GLX_EXT_swap_control", "GLX_MESA_swap_control"}, "WGL_EXT_swap_control"},
+};
+
+BOOL GL_STDCALL platformSwapInterval(int interval) {
+    return platform && platform->setSwapInterval(interval) ? 1 : 0;
+}
+
+// GLX has no WGL entry points: the swap interval goes through the platform,
+// the others stay null (their flags stay false here).
+void *platformProcAddress(const char *name) {
+    if (strncmp(name, "wgl", 3) == 0)
+        return strcmp(name, "wglSwapIntervalEXT") == 0
+                   ? reinterpret_cast<void *>(&platformSwapInterval)
+                   : nullptr;
+    return platform ? platform->getProcAddress(name) : nullptr;
+}
+
+}  // namespace
+
+void loadExtensions(const char *glExtensions, const char *windowSystemExtensions,
+                    GLProcLoader loader) {
+    for (const GLFlagRow &row : glFlagRows) {
+        bool found = isExtensionSupported(glExtensions, row.name);
+        if (row.flag == &GL_EXT_texture_edge_clamp)
+            found = found || isExtensionSupported(glExtensions, "GL_EXT_texture_edge_clamp");
+        *row.flag = found;
+        if (found && row.group) loadGroup(row.group, loader);
+        if (row.flag == &GL_ARB_vertex_program && (GL_ARB_vertex_program || GL_ARB_fragment_program))
+            loadGroup("GL_ARB_vertex_program", loader);
+        if (row.flag == &GL_ARB_vertex_shader && (GL_ARB_vertex_program || GL_ARB_vertex_shader))
+            loadGroup("vertex_attrib", loader);
+        if (row.flag == &GL_EXT_blend_subtract && (GL_EXT_blend_minmax || GL_EXT_blend_subtract))
+            loadGroup("GL_EXT_blend_minmax", loader);
+    }
+    for (const WindowSystemRow &row : windowSystemRows) {
+        bool found = isExtensionSupported(windowSystemExtensions, row.name);
+        for (const char *glx : row.glx)
+            found = found || isExtensionSupported(windowSystemExtensions, glx);
+        found = found || isExtensionSupported(glExtensions, row.name);
+        if (row.flag == &WGL_ARB_pixel_format) found = true;
+        *row.flag = found;
+        if (found && row.group) loadGroup(row.group, loader);
+    }
+}
+
+void loadExtensions() {
+    const char *gl = glGetString ? reinterpret_cast<const char *>(glGetString(GL_EXTENSIONS))
+                                 : nullptr;
+    const char *ws = platform ? platform->windowSystemExtensions() : nullptr;
+    loadExtensions(gl, ws, &platformProcAddress);
+}
+
+void loadCoreEntryPoints() { loadCoreEntryPoints(&platformProcAddress); }

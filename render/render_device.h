@@ -1,0 +1,241 @@
+// The render device: texture and shader tables handed out as integer
+// handles, and the two-sided state cache (what the next draw selects, what
+// OpenGL has now) that apply reconciles. GLRenderDevice is the OpenGL
+// implementation; render targets are frame-buffer objects.
+#pragma once
+
+#include "core/array.h"
+#include "core/vec.h"
+#include "image/image.h"
+#include "render/gl_api.h"
+
+#include <cstdint>
+
+typedef int TextureHandle;
+typedef int ShaderHandle;
+
+// Blend factors, equations and depth functions carry their OpenGL values.
+const int BLEND_ZERO = GL_ZERO;
+const int BLEND_ONE = GL_ONE;
+const int BLEND_SRC_COLOR = GL_SRC_COLOR;
+const int BLEND_ONE_MINUS_SRC_COLOR = GL_ONE_MINUS_SRC_COLOR;
+const int BLEND_DST_COLOR = GL_DST_COLOR;
+const int BLEND_ONE_MINUS_DST_COLOR = GL_ONE_MINUS_DST_COLOR;
+const int BLEND_SRC_ALPHA = GL_SRC_ALPHA;
+const int BLEND_ONE_MINUS_SRC_ALPHA = GL_ONE_MINUS_SRC_ALPHA;
+const int BLEND_DST_ALPHA = GL_DST_ALPHA;
+const int BLEND_ONE_MINUS_DST_ALPHA = GL_ONE_MINUS_DST_ALPHA;
+const int BLEND_SRC_ALPHA_SATURATE = GL_SRC_ALPHA_SATURATE;
+
+const int EQUATION_ADD = GL_FUNC_ADD;
+const int EQUATION_SUBTRACT = GL_FUNC_SUBTRACT;
+const int EQUATION_REVERSE_SUBTRACT = GL_FUNC_REVERSE_SUBTRACT;
+const int EQUATION_MIN = GL_MIN;
+const int EQUATION_MAX = GL_MAX;
+
+const int DEPTH_NEVER = GL_NEVER;
+const int DEPTH_LESS = GL_LESS;
+const int DEPTH_EQUAL = GL_EQUAL;
+const int DEPTH_LEQUAL = GL_LEQUAL;
+const int DEPTH_GREATER = GL_GREATER;
+const int DEPTH_NOTEQUAL = GL_NOTEQUAL;
+const int DEPTH_GEQUAL = GL_GEQUAL;
+const int DEPTH_ALWAYS = GL_ALWAYS;
+
+// Write mask bits.
+const int MASK_DEPTH = 1;
+const int MASK_RED = 2;
+const int MASK_GREEN = 4;
+const int MASK_BLUE = 8;
+const int MASK_ALPHA = 16;
+const int MASK_ALL = 31;
+
+// Texture flags; 0 is a repeating, trilinear, fully mipmapped 2D texture.
+const unsigned TF_NORMAL_MAP = 0x1;
+const unsigned TF_NORMAL_HEIGHT = 0x2;
+const unsigned TF_NO_MIPMAPS = 0x4;
+const unsigned TF_NEAREST = 0x8;
+const unsigned TF_NO_ANISOTROPY = 0x10;
+const unsigned TF_CLAMP_S = 0x100;
+const unsigned TF_CLAMP_T = 0x200;
+const unsigned TF_1D = 0x800;
+
+const int MAX_TEXTURE_UNITS = 16;
+
+enum TextureType : int32_t {
+    Texture2D = 0,
+    TextureCube = 1,
+    Texture3D = 2,
+    Texture1D = 3,
+};
+
+// The OpenGL target of a texture type.
+GLenum textureTarget(TextureType type);
+
+struct TextureRecord {
+    uint32_t glTexture;  // 0 marks a free slot
+    TextureType type;
+    int32_t width, height;
+    int32_t depth;       // always 1
+    ImageFormat format;
+    Image *images[6];    // owned; [0] for 1D and 2D, the six faces +X, -X, +Y, -Y, +Z, -Z of a cube
+    int32_t anisotropy;
+    bool clampS, clampT;
+    bool mipmapped;
+    bool nearest;
+    bool isRenderTarget;
+    // Render targets: the frame buffer and its 24-bit depth renderbuffer.
+    uint32_t glFramebuffer;
+    uint32_t glDepthBuffer;
+};
+
+struct ShaderRecord {
+    uint32_t program;    // 0 marks a free slot
+    uint32_t vertexShader;
+    uint32_t fragmentShader;
+};
+
+class RenderDevice {
+public:
+    Array<TextureRecord> textures;
+    int textureUnitCount;
+    int activeTextureUnit;
+    int maxAnisotropy;
+    TextureHandle selectedTextures[MAX_TEXTURE_UNITS];
+    TextureHandle currentTextures[MAX_TEXTURE_UNITS];
+    int selectedColorModes[MAX_TEXTURE_UNITS], currentColorModes[MAX_TEXTURE_UNITS];
+    int selectedAlphaModes[MAX_TEXTURE_UNITS], currentAlphaModes[MAX_TEXTURE_UNITS];
+    const char *selectedSamplerNames[MAX_TEXTURE_UNITS];
+    int selectedSamplerCount;
+    Array<ShaderRecord> shaders;
+    ShaderHandle currentShader, selectedShader;
+    TextureHandle currentRenderTarget;
+    int currentSrcFactor, selectedSrcFactor;
+    int currentDstFactor, selectedDstFactor;
+    int currentBlendMode, selectedBlendMode;
+    int currentDepthFunc, selectedDepthFunc;
+    int currentMask, selectedMask;
+    bool rgbOrder;
+
+    RenderDevice();
+
+    // Virtual operations, in their fixed order.
+    virtual bool createRenderTarget(TextureRecord &record) = 0;
+    virtual bool createTexture(TextureRecord &record) = 0;
+    virtual void releaseTexture(TextureRecord &record) = 0;
+    virtual void unbindAllTextures() = 0;
+    virtual bool createShader(ShaderRecord &record, const char *vertexText,
+                              const char *fragmentText) = 0;
+    virtual void releaseShader(ShaderRecord &record) = 0;
+    virtual ~RenderDevice();
+    virtual void setDefaultState() = 0;
+    virtual void changeRenderTarget(TextureHandle target) = 0;
+    virtual void changeToBackBuffer() = 0;
+    virtual void assignSamplers() = 0;
+    virtual void changeTextureUnit(int unit) = 0;
+    virtual void setTextureLodBias(int unit, float bias) = 0;
+    virtual void changeTexture(TextureHandle texture) = 0;
+    virtual void changeTextureCombine(int colorMode, int alphaMode) = 0;
+    virtual void changeShader(ShaderHandle shader) = 0;
+    virtual void setShaderConstant1f(const char *name, float value) = 0;
+    virtual void setShaderConstant2f(const char *name, const vec2 &value) = 0;
+    virtual void setShaderConstant3f(const char *name, const vec3 &value) = 0;
+    virtual void setShaderConstant4f(const char *name, const vec4 &value) = 0;
+    virtual void setShaderConstant3x3f(const char *name, const float *value) = 0;
+    virtual void setShaderConstant4x4f(const char *name, const mat4 &value) = 0;
+    virtual void setShaderConstantArray3f(const char *name, const vec3 *values, int count) = 0;
+    virtual void setShaderConstantArray4f(const char *name, const vec4 *values, int count) = 0;
+    virtual void changeBlending(int srcFactor, int dstFactor, int mode) = 0;
+    virtual void changeDepthFunc(int depthFunc) = 0;
+    virtual void changeMask(int mask) = 0;
+    virtual void setVSync(bool on) = 0;
+    virtual void applyAnisotropy(TextureHandle texture) = 0;
+
+    // Selection for the next apply.
+    void setShader(ShaderHandle shader) { selectedShader = shader; }
+    void setTexture(int unit, TextureHandle texture) { selectedTextures[unit] = texture; }
+    // The next free unit, assigned to the sampler of that name at apply; the
+    // name is kept by pointer.
+    void setTexture(const char *samplerName, TextureHandle texture) {
+        selectedSamplerNames[selectedSamplerCount] = samplerName;
+        selectedTextures[selectedSamplerCount] = texture;
+        selectedSamplerCount++;
+    }
+    void setBlending(int srcFactor, int dstFactor, int mode = EQUATION_ADD) {
+        selectedSrcFactor = srcFactor;
+        selectedDstFactor = dstFactor;
+        selectedBlendMode = mode;
+    }
+    void setDepthFunc(int depthFunc) { selectedDepthFunc = depthFunc; }
+    void setMask(int mask) { selectedMask = mask; }
+
+    // Makes OpenGL match the selection, then resets it.
+    void apply();
+    void reset();
+    // Everything unbound and released; called before destruction.
+    void finish();
+
+    // Tables: a finished record goes to the first free slot, else the end.
+    TextureHandle insertTexture(const TextureRecord &record);
+    ShaderHandle insertShader(const ShaderRecord &record);
+    void deleteTexture(TextureHandle texture);
+    void deleteShader(ShaderHandle shader);
+
+    // Loaders; -1 on failure, with a line in the error log where the reason
+    // is the caller's (a missing file, a malformed shader).
+    TextureHandle loadTexture(const char *fileName, unsigned flags);
+    // Takes ownership of image: it lives with the texture, or dies at once
+    // on failure.
+    TextureHandle addTexture(Image *image, unsigned flags);
+    TextureHandle addRenderTarget(int width, int height, ImageFormat format, bool mipmapped);
+    ShaderHandle loadShader(const char *fileName, const char *extraDefines);
+
+    // The GL objects the device holds now (textures, frame buffers, depth
+    // buffers, programs and shader objects), for leak checks.
+    int liveObjectCount() const;
+};
+
+class GLRenderDevice : public RenderDevice {
+public:
+    void *deviceContext;
+    void *renderingContext;
+
+    // The context must be current; queries the limits and sets the default state.
+    GLRenderDevice(void *deviceContext, void *renderingContext);
+    ~GLRenderDevice() override;
+
+    bool createRenderTarget(TextureRecord &record) override;
+    bool createTexture(TextureRecord &record) override;
+    void releaseTexture(TextureRecord &record) override;
+    void unbindAllTextures() override;
+    bool createShader(ShaderRecord &record, const char *vertexText,
+                      const char *fragmentText) override;
+    void releaseShader(ShaderRecord &record) override;
+    void setDefaultState() override;
+    void changeRenderTarget(TextureHandle target) override;
+    void changeToBackBuffer() override;
+    void assignSamplers() override;
+    void changeTextureUnit(int unit) override;
+    void setTextureLodBias(int unit, float bias) override;
+    void changeTexture(TextureHandle texture) override;
+    void changeTextureCombine(int colorMode, int alphaMode) override;
+    void changeShader(ShaderHandle shader) override;
+    void setShaderConstant1f(const char *name, float value) override;
+    void setShaderConstant2f(const char *name, const vec2 &value) override;
+    void setShaderConstant3f(const char *name, const vec3 &value) override;
+    void setShaderConstant4f(const char *name, const vec4 &value) override;
+    void setShaderConstant3x3f(const char *name, const float *value) override;
+    void setShaderConstant4x4f(const char *name, const mat4 &value) override;
+    void setShaderConstantArray3f(const char *name, const vec3 *values, int count) override;
+    void setShaderConstantArray4f(const char *name, const vec4 *values, int count) override;
+    void changeBlending(int srcFactor, int dstFactor, int mode) override;
+    void changeDepthFunc(int depthFunc) override;
+    void changeMask(int mask) override;
+    void setVSync(bool on) override;
+    void applyAnisotropy(TextureHandle texture) override;
+
+private:
+    // Rebinds the cached texture of the active unit after creation bound another.
+    void restoreBinding(GLenum target);
+    void uploadLevels(const TextureRecord &record, Image *image, GLenum uploadTarget);
+};

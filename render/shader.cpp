@@ -1,0 +1,141 @@
+// Shaders: the .shd file with its vertex and fragment sections, the sources
+// built from it, and compiling and linking through the ARB shader objects.
+#include "render/render_device.h"
+
+#include "core/string.h"
+#include "shell/error_log.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char VERTEX_MARKER[] = "[Vertex shader]";
+const char FRAGMENT_MARKER[] = "[Fragment shader]";
+
+// Given to the driver as the first of two source strings of every stage.
+const char COMMON_HEADER[] = "#define saturate(x) clamp(x,0.0,1.0)\n#define lerp mix\n";
+
+const int INFO_LOG_SIZE = 4096;
+
+void addInfoLog(GLhandleARB object) {
+    char log[INFO_LOG_SIZE];
+    GLsizei length = 0;
+    log[0] = '\0';
+    glGetInfoLogARB(object, INFO_LOG_SIZE, &length, log);
+    log[INFO_LOG_SIZE - 1] = '\0';
+    addError(log);
+}
+
+// Compiles one stage; attaches it when it compiled. The log goes to the
+// error log either way.
+bool compileStage(GLhandleARB program, GLhandleARB shader, const char *text,
+                  const char *failure) {
+    const GLcharARB *sources[2] = {COMMON_HEADER, text};
+    glShaderSourceARB(shader, 2, sources, nullptr);
+    glCompileShaderARB(shader);
+    GLint compiled = 0;
+    glGetObjectParameterivARB(shader, GL_OBJECT_COMPILE_STATUS_ARB, &compiled);
+    if (compiled) glAttachObjectARB(program, shader);
+    else addError(failure);
+    addInfoLog(shader);
+    return compiled != 0;
+}
+
+// Reads a whole file as bytes into a NUL-terminated buffer; null if it
+// cannot be opened or read.
+char *readFile(const char *fileName, long &size) {
+    FILE *file = fopen(fileName, "rb");
+    if (!file) return nullptr;
+    char *buffer = nullptr;
+    if (fseek(file, 0, SEEK_END) == 0 && (size = ftell(file)) >= 0 && fseek(file, 0, SEEK_SET) == 0) {
+        buffer = new char[size_t(size) + 1];
+        if (fread(buffer, 1, size_t(size), file) != size_t(size)) {
+            delete[] buffer;
+            buffer = nullptr;
+        } else {
+            buffer[size] = '\0';
+        }
+    }
+    fclose(file);
+    return buffer;
+}
+
+unsigned lineFeedsBefore(const char *buffer, const char *end) {
+    unsigned n = 0;
+    for (const char *p = buffer; p < end; p++) n += *p == '\n';
+    return n;
+}
+
+}  // namespace
+
+ShaderHandle RenderDevice::loadShader(const char *fileName, const char *extraDefines) {
+    long size = 0;
+    char *buffer = readFile(fileName, size);
+    if (!buffer) {
+        addError((String("Couldn't load \"") + fileName + "\"").c_str());
+        return -1;
+    }
+    char *vertexMarker = strstr(buffer, VERTEX_MARKER);
+    char *fragmentMarker = strstr(buffer, FRAGMENT_MARKER);
+    if (!vertexMarker || !fragmentMarker) {
+        String message("Shader file \"");
+        message.append(fileName);
+        message.append("\" has no ");
+        message.append(vertexMarker ? FRAGMENT_MARKER : VERTEX_MARKER);
+        message.append(" section");
+        addError(message.c_str());
+        delete[] buffer;
+        return -1;
+    }
+    char *vertexStart = vertexMarker + strlen(VERTEX_MARKER);
+    char *fragmentStart = fragmentMarker + strlen(FRAGMENT_MARKER);
+    unsigned vertexLine = lineFeedsBefore(buffer, vertexMarker);
+    unsigned fragmentLine = lineFeedsBefore(buffer, fragmentMarker);
+    // Each marker ends the section before it.
+    *vertexMarker = '\0';
+    *fragmentMarker = '\0';
+
+    String vertexSource, fragmentSource;
+    if (extraDefines) {
+        vertexSource.append(extraDefines);
+        fragmentSource.append(extraDefines);
+    }
+    vertexSource.appendFormat("#line %d\n", int(vertexLine));
+    vertexSource.append(vertexStart);
+    fragmentSource.appendFormat("#line %d\n", int(fragmentLine));
+    fragmentSource.append(fragmentStart);
+
+    ShaderRecord record = {0, 0, 0};
+    bool created = createShader(record, vertexSource.c_str(), fragmentSource.c_str());
+    delete[] buffer;
+    return created ? insertShader(record) : -1;
+}
+
+bool GLRenderDevice::createShader(ShaderRecord &record, const char *vertexText,
+                                  const char *fragmentText) {
+    if (!vertexText || !fragmentText) return false;
+    record.program = glCreateProgramObjectARB();
+    record.vertexShader = glCreateShaderObjectARB(GL_VERTEX_SHADER_ARB);
+    bool vertexOk = compileStage(record.program, record.vertexShader, vertexText,
+                                 "Vertex shader error:\n");
+    record.fragmentShader = glCreateShaderObjectARB(GL_FRAGMENT_SHADER_ARB);
+    bool fragmentOk = compileStage(record.program, record.fragmentShader, fragmentText,
+                                   "Fragment shader error:\n");
+    if (vertexOk && fragmentOk) {
+        glLinkProgramARB(record.program);
+        GLint linked = 0;
+        glGetObjectParameterivARB(record.program, GL_OBJECT_LINK_STATUS_ARB, &linked);
+        addInfoLog(record.program);
+        if (linked) return true;
+    }
+    releaseShader(record);
+    record = ShaderRecord{0, 0, 0};
+    return false;
+}
+
+void GLRenderDevice::releaseShader(ShaderRecord &record) {
+    glDeleteObjectARB(record.vertexShader);
+    glDeleteObjectARB(record.fragmentShader);
+    glDeleteObjectARB(record.program);
+}
