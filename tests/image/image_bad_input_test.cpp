@@ -1,0 +1,204 @@
+// Malformed files: every reader refuses or survives them, allocates nothing
+// huge, and leaves the image empty when it fails.
+#include "tests/image/test_util.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const ImageFileType allTypes[] = {IMAGE_FILE_DDS, IMAGE_FILE_PNG, IMAGE_FILE_TGA, IMAGE_FILE_BMP, IMAGE_FILE_PCX};
+
+// A small valid file of each kind, made by the writers.
+Bytes validFile(ImageFileType type, ImageFormat format = Rgb8)
+{
+    Image image;
+    makeImage(image, 7, 5, format, noise(size_t(7 * 5 * getBytesPerPixel(format)), 3));
+    Bytes file;
+    image.saveImageToMemory(file, type, true);
+    return file;
+}
+
+bool load(Image &image, const Bytes &file, ImageFileType type)
+{
+    // Something to clear, so that a failure must leave the image empty.
+    makeImage(image, 1, 1, Rgba8, Bytes{1, 2, 3, 4});
+    return image.loadImageFromMemory(file.data(), file.size(), type, true, NoMipMaps);
+}
+
+void expectEmpty(const Image &image)
+{
+    EXPECT_EQ(image.pixels, nullptr);
+    EXPECT_EQ(image.width, 0);
+    EXPECT_EQ(image.height, 0);
+    EXPECT_EQ(image.levelCount, 0);
+    EXPECT_EQ(image.format, None);
+}
+
+TEST(ImageBadInput, EveryTruncationIsSafe)
+{
+    for (ImageFileType type : allTypes) {
+        for (ImageFormat format : {Intensity8, Rgb8, Rgba8}) {
+            Bytes file = validFile(type, format);
+            ASSERT_FALSE(file.empty());
+            for (size_t n = 0; n < file.size(); n++) {
+                Bytes cut(file.begin(), file.begin() + long(n));
+                Image image;
+                if (!load(image, cut, type)) {
+                    expectEmpty(image);
+                } else {
+                    EXPECT_EQ(image.width, 7);
+                    EXPECT_EQ(image.height, 5);
+                }
+            }
+        }
+    }
+}
+
+TEST(ImageBadInput, EmptyAndNullInput)
+{
+    for (ImageFileType type : allTypes) {
+        Image image;
+        makeImage(image, 1, 1, Rgba8, Bytes(4));
+        EXPECT_FALSE(image.loadImageFromMemory(nullptr, 0, type, true, BuildMipMaps));
+        expectEmpty(image);
+    }
+}
+
+struct HeaderCase {
+    const char *name;
+    ImageFileType type;
+    size_t offset;
+    uint32_t value;
+    int bytes;  // 1, 2 or 4
+};
+
+TEST(ImageBadInput, HeadersAnnouncingTooMuchOrNothing)
+{
+    const HeaderCase cases[] = {
+        {"dds width 0", IMAGE_FILE_DDS, 16, 0, 4},
+        {"dds height 0", IMAGE_FILE_DDS, 12, 0, 4},
+        {"dds width 32769", IMAGE_FILE_DDS, 16, 32769, 4},
+        {"dds height huge", IMAGE_FILE_DDS, 12, 0xFFFFFFFF, 4},
+        {"dds width 32768 in a small file", IMAGE_FILE_DDS, 16, 32768, 4},
+        {"dds bit count 7", IMAGE_FILE_DDS, 88, 7, 4},
+        {"dds magic", IMAGE_FILE_DDS, 0, 0x20534443, 4},
+        {"png width 0", IMAGE_FILE_PNG, 16, 0, 4},
+        {"tga width 0", IMAGE_FILE_TGA, 12, 0, 2},
+        {"tga height 0", IMAGE_FILE_TGA, 14, 0, 2},
+        {"tga width 65535", IMAGE_FILE_TGA, 12, 65535, 2},
+        {"tga 20000 x 20000 raw", IMAGE_FILE_TGA, 12, 20000, 2},
+        {"tga depth 15", IMAGE_FILE_TGA, 16, 15, 1},
+        {"tga colour map past the end", IMAGE_FILE_TGA, 5, 60000, 2},
+        {"bmp width 0", IMAGE_FILE_BMP, 18, 0, 4},
+        {"bmp width negative", IMAGE_FILE_BMP, 18, 0xFFFFFFF0, 4},
+        {"bmp height 0", IMAGE_FILE_BMP, 22, 0, 4},
+        {"bmp height 40000", IMAGE_FILE_BMP, 22, 40000, 4},
+        {"bmp height -40000", IMAGE_FILE_BMP, 22, uint32_t(-40000), 4},
+        {"bmp height INT_MIN", IMAGE_FILE_BMP, 22, 0x80000000, 4},
+        {"bmp width 30000", IMAGE_FILE_BMP, 18, 30000, 4},
+        {"bmp signature", IMAGE_FILE_BMP, 0, 0x4D43, 2},
+        {"bmp 4 bits", IMAGE_FILE_BMP, 28, 4, 2},
+        {"pcx x max 40000", IMAGE_FILE_PCX, 8, 40000, 2},
+        {"pcx x min above x max", IMAGE_FILE_PCX, 4, 100, 2},
+        {"pcx 30000 x 30000", IMAGE_FILE_PCX, 10, 29999, 2},
+        {"pcx 4 planes", IMAGE_FILE_PCX, 65, 4, 1},
+        {"pcx 1 bit", IMAGE_FILE_PCX, 3, 1, 1},
+    };
+    for (const HeaderCase &c : cases) {
+        Bytes file = validFile(c.type);
+        if (c.name == std::string("pcx 30000 x 30000")) put16(file, 8, 29999);
+        if (c.name == std::string("tga colour map past the end")) file[7] = 24;
+        for (int i = 0; i < c.bytes; i++) file[c.offset + size_t(i)] = uint8_t(c.value >> (8 * i));
+        Image image;
+        EXPECT_FALSE(load(image, file, c.type)) << c.name;
+        expectEmpty(image);
+    }
+}
+
+TEST(ImageBadInput, RunLengthBoundsAndShortData)
+{
+    // A run-length TGA whose packets could at best give fewer pixels than announced.
+    Bytes tga = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0};
+    put16(tga, 12, 129);
+    put16(tga, 14, 1);
+    tga.push_back(0xFF);
+    tga.push_back(1);  // 128 pixels at most from two bytes
+    Image image;
+    EXPECT_FALSE(load(image, tga, IMAGE_FILE_TGA));
+    put16(tga, 12, 128);
+    ASSERT_TRUE(load(image, tga, IMAGE_FILE_TGA));
+    EXPECT_EQ(levelBytes(image), Bytes(128, 1));
+    // A run-length packet that ends inside a pixel stops the decoding.
+    tga[16] = 24;
+    put16(tga, 12, 2);
+    tga.resize(18);
+    for (uint8_t b : {0x80, 9, 9, 9, 0x80, 7}) tga.push_back(b);
+    ASSERT_TRUE(load(image, tga, IMAGE_FILE_TGA));
+    EXPECT_EQ(levelBytes(image), (Bytes{9, 9, 9, 0, 0, 0}));
+
+    // Raw data shorter than announced fails for the uncompressed kinds.
+    for (ImageFileType type : {IMAGE_FILE_DDS, IMAGE_FILE_BMP, IMAGE_FILE_TGA}) {
+        Bytes file = validFile(type);
+        file.resize(file.size() - 5);
+        EXPECT_FALSE(load(image, file, type)) << type;
+        expectEmpty(image);
+    }
+
+    // A PCX that could not fill its image even with runs of 63 fails.
+    Bytes pcx = validFile(IMAGE_FILE_PCX);
+    put16(pcx, 8, 9999);
+    put16(pcx, 66, 10000);
+    pcx.resize(128 + 100);
+    EXPECT_FALSE(load(image, pcx, IMAGE_FILE_PCX));
+    // One that could, but stops early, leaves zeros.
+    pcx = validFile(IMAGE_FILE_PCX);
+    pcx.resize(128 + 3);
+    std::fill(pcx.begin() + 128, pcx.end(), 0xFF);
+    put16(pcx, 8, 20);
+    put16(pcx, 66, 21);
+    put16(pcx, 10, 0);
+    ASSERT_TRUE(load(image, pcx, IMAGE_FILE_PCX));
+    Bytes got = levelBytes(image);
+    EXPECT_EQ(got[0], 0xFF);
+    EXPECT_EQ(got.back(), 0);
+}
+
+TEST(ImageBadInput, SizesBeyondThirtyTwoBitsFail)
+{
+    // 32768 × 32768 at 4 bytes is 4 GiB: refused before any allocation.
+    Bytes dds(128 + 64, 0);
+    memcpy(dds.data(), "DDS ", 4);
+    put32(dds, 12, 32768);
+    put32(dds, 16, 32768);
+    put32(dds, 88, 32);
+    Image image;
+    EXPECT_FALSE(load(image, dds, IMAGE_FILE_DDS));
+    expectEmpty(image);
+}
+
+TEST(ImageBadInput, RandomMutationsAreSafe)
+{
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (ImageFileType type : allTypes) {
+        for (ImageFormat format : {Intensity8, Rgba8}) {
+            Bytes base = validFile(type, format);
+            for (int round = 0; round < 300; round++) {
+                Bytes file = base;
+                int edits = 1 + int(next() % 6);
+                for (int e = 0; e < edits; e++) file[next() % file.size()] = uint8_t(next());
+                if (next() % 4 == 0) file.resize(next() % file.size());
+                Image image;
+                for (MipMapMode mode : {NoMipMaps, BuildMipMaps}) {
+                    makeImage(image, 1, 1, Rgba8, Bytes(4));
+                    if (!image.loadImageFromMemory(file.data(), file.size(), type, round % 2 == 0, mode)) expectEmpty(image);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
