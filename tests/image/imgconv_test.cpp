@@ -1,0 +1,153 @@
+// The imgconv tool: conversions between the five formats, its options, and
+// its failures (one line on standard error, non-zero status, no output file).
+#include "tests/image/test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/wait.h>
+
+namespace {
+
+struct Result {
+    int status;
+    std::string output;  // standard output and standard error together
+};
+
+class Imgconv : public ::testing::Test {
+protected:
+    std::string dir;
+
+    void SetUp() override { dir = makeTempDir(); }
+    void TearDown() override { removeTree(dir); }
+
+    std::string path(const std::string &name) const { return dir + "/" + name; }
+
+    Result run(const std::string &args) const
+    {
+        std::string command = std::string("cd '") + dir + "' && '" + IMGCONV_PATH + "' " + args + " 2>&1";
+        Result result = {-1, ""};
+        FILE *pipe = popen(command.c_str(), "r");
+        if (!pipe) return result;
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+        int status = pclose(pipe);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+
+    bool exists(const std::string &name) const
+    {
+        FILE *f = fopen(path(name).c_str(), "rb");
+        if (f) fclose(f);
+        return f != nullptr;
+    }
+
+    void writeImage(const std::string &name, int w, int h, ImageFormat format, const Bytes &data) const
+    {
+        Image image;
+        makeImage(image, w, h, format, data);
+        ASSERT_TRUE(image.saveImage(path(name).c_str(), true));
+    }
+};
+
+TEST_F(Imgconv, ConvertsBetweenAllFiveFormats)
+{
+    Bytes rgb = noise(9 * 5 * 3);
+    writeImage("in.png", 9, 5, Rgb8, rgb);
+    const char *formats[] = {"dds", "png", "tga", "bmp", "pcx"};
+    for (const char *from : formats) {
+        std::string source = std::string("src.") + from;
+        ASSERT_EQ(run("in.png " + source).status, 0) << from;
+        for (const char *to : formats) {
+            std::string target = std::string("from_") + from + "." + to;
+            Result r = run(source + " " + target);
+            ASSERT_EQ(r.status, 0) << from << " -> " << to << ": " << r.output;
+            EXPECT_TRUE(r.output.empty()) << r.output;
+            Image image;
+            ASSERT_TRUE(image.loadImage(path(target).c_str(), true, NoMipMaps)) << target;
+            EXPECT_EQ(image.format, Rgb8);
+            EXPECT_EQ(levelBytes(image), rgb) << from << " -> " << to;
+        }
+    }
+}
+
+TEST_F(Imgconv, Options)
+{
+    writeImage("in.tga", 6, 3, Rgb8, noise(6 * 3 * 3));
+    Result info = run("--info in.tga");
+    EXPECT_EQ(info.status, 0);
+    EXPECT_EQ(info.output, "in.tga: 6 x 3, 1 level, Rgb8\n");
+
+    ASSERT_EQ(run("--mipmaps in.tga out.dds").status, 0);
+    EXPECT_EQ(run("--info out.dds").output, "out.dds: 8 x 4, 4 levels, Rgb8\n");
+
+    ASSERT_EQ(run("--resize 3x2 --filter nearest in.tga small.png").status, 0);
+    EXPECT_EQ(run("--info small.png").output, "small.png: 3 x 2, 1 level, Rgb8\n");
+    ASSERT_EQ(run("--resize 12x7 --filter bicubic in.tga big.bmp").status, 0);
+    EXPECT_EQ(run("--info big.bmp").output, "big.bmp: 12 x 7, 1 level, Rgb8\n");
+
+    ASSERT_EQ(run("--grey in.tga grey.png").status, 0);
+    EXPECT_EQ(run("--info grey.png").output, "grey.png: 6 x 3, 1 level, Intensity8\n");
+    ASSERT_EQ(run("--grey --normal-map in.tga normal.png").status, 0);
+    EXPECT_EQ(run("--info normal.png").output, "normal.png: 6 x 3, 1 level, Rgb8\n");
+    ASSERT_EQ(run("--grey --normal-map-height in.tga normal.tga").status, 0);
+    EXPECT_EQ(run("--info normal.tga").output, "normal.tga: 6 x 3, 1 level, Rgba8\n");
+
+    // --blue-first reads and writes blue first: the bytes come through unchanged.
+    writeImage("rgba.tga", 1, 1, Rgba8, Bytes{10, 20, 30, 40});
+    ASSERT_EQ(run("--blue-first rgba.tga out.bmp").status, 0);
+    Image image;
+    ASSERT_TRUE(image.loadImage(path("out.bmp").c_str(), true, NoMipMaps));
+    EXPECT_EQ(levelBytes(image), (Bytes{10, 20, 30, 40}));
+
+    // Block data: refused by the plain writers unless decompressed.
+    Image dxt;
+    Bytes block = {0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0};
+    makeImage(dxt, 4, 4, Dxt1, block);
+    ASSERT_TRUE(dxt.saveImage(path("red.dds").c_str(), true));
+    EXPECT_EQ(run("--info red.dds").output, "red.dds: 4 x 4, 1 level, Dxt1\n");
+    Result refused = run("red.dds red.png");
+    EXPECT_NE(refused.status, 0);
+    EXPECT_EQ(refused.output, "imgconv: cannot write \"red.png\": a PNG file cannot hold a Dxt1 image (try --decompress)\n");
+    EXPECT_FALSE(exists("red.png"));
+    ASSERT_EQ(run("--decompress red.dds red.png").status, 0);
+    ASSERT_TRUE(image.loadImage(path("red.png").c_str(), true, NoMipMaps));
+    EXPECT_EQ(Bytes(image.pixels, image.pixels + 3), (Bytes{248, 0, 0}));
+}
+
+TEST_F(Imgconv, FailuresAreOneLineAndLeaveNoFile)
+{
+    writeImage("in.png", 2, 2, Rgb8, noise(12));
+    ASSERT_TRUE(writeBytes(path("bad.tga"), Bytes{1, 2, 3}));
+    struct Case {
+        const char *args;
+        const char *message;
+        const char *output;  // must not exist afterwards
+    };
+    const Case cases[] = {
+        {"missing.png out.tga", "imgconv: cannot read \"missing.png\": No such file or directory\n", "out.tga"},
+        {"bad.tga out.png", "imgconv: cannot read \"bad.tga\": not a supported or valid TGA file\n", "out.png"},
+        {"in.jpg out.png", "imgconv: cannot read \"in.jpg\": the extension is not .dds, .png, .tga, .bmp or .pcx\n", "out.png"},
+        {"in.png out.gif", "imgconv: cannot write \"out.gif\": the extension is not .dds, .png, .tga, .bmp or .pcx\n", "out.gif"},
+        {"in.png nodir/out.png", "imgconv: cannot write \"nodir/out.png\": No such file or directory\n", "nodir/out.png"},
+        {"--normal-map in.png out.png",
+         "imgconv: cannot make a normal map of a Rgb8 image (it needs a grey height map; add --grey)\n", "out.png"},
+        {"--resize 0x4 in.png out.png", "imgconv: --resize needs WxH with sides from 1 to 32768 (see imgconv --help)\n", "out.png"},
+        {"--filter box in.png out.png", "imgconv: --filter needs nearest, bilinear or bicubic (see imgconv --help)\n", "out.png"},
+        {"--bogus in.png out.png", "imgconv: unknown option --bogus (see imgconv --help)\n", "out.png"},
+        {"in.png", "imgconv: expected an input and an output file (see imgconv --help)\n", "in.png.none"},
+    };
+    for (const Case &c : cases) {
+        Result r = run(c.args);
+        EXPECT_NE(r.status, 0) << c.args;
+        EXPECT_EQ(r.output, c.message) << c.args;
+        EXPECT_FALSE(exists(c.output)) << c.args;
+    }
+    Result help = run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("usage: imgconv"), std::string::npos);
+}
+
+} // namespace
