@@ -8,6 +8,8 @@
 #include <SDL_syswm.h>
 
 #include <cstdio>
+#include <dlfcn.h>
+#include <link.h>
 #include <cstring>
 #include <string>
 #if defined(__x86_64__) || defined(__i386__)
@@ -94,6 +96,17 @@ void emitChar(unsigned char c) {
     e.key = c;
     handleWindowEvent(e);
 }
+
+int pinDriver(struct dl_phdr_info *info, size_t, void *) {
+    if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+        dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+// Keeps the DRI driver mapped until exit. Unloaded with the last context, its
+// allocations that live to the end would show in leak reports without a
+// module to attribute them to.
+void pinDriverLibraries() { dl_iterate_phdr(pinDriver, nullptr); }
 
 std::string latin1ToUtf8(const char *bytes) {
     std::string out;
@@ -461,6 +474,7 @@ public:
             context = nullptr;
             return false;
         }
+        pinDriverLibraries();
         return true;
     }
 

@@ -1,0 +1,91 @@
+#!/bin/bash
+# Real-window checks of a program built on the shell, under the X display the
+# test run provides (xvfb-run). Usage: window_test.sh PROGRAM CASE
+#   settings   --frames 60 exits 0, titles the window "800x600", writes the
+#              eleven settings on a first run and leaves them alone on a second
+#   title      the live window is found by its title "800x600"
+#   alt-enter  Alt+Enter sent with xdotool goes fullscreen and back: three
+#              window passes, one init, exit status 0
+set -u
+program=$(readlink -f "$1")
+case=$2
+cd "$(dirname "$program")" || exit 1
+
+config=$(mktemp -d)
+log=$(mktemp)
+trap 'rm -rf "$config" "$log"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
+export XDG_CONFIG_HOME=$config CANDLES_SHELL_TRACE=1
+settings=$config/Orvax/settings
+
+fail() { echo "FAIL: $*"; echo "--- program output:"; cat "$log"; exit 1; }
+
+# Waits up to 20 s for a command to succeed.
+wait_for() {
+    for _ in $(seq 200); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+start() {
+    "$program" "$@" >"$log" 2>&1 &
+    pid=$!
+}
+
+windowed_passes() { [ "$(grep -c '^shell: window pass windowed' "$log")" -eq "$1" ]; }
+
+finish() {
+    kill -TERM "$pid" 2>/dev/null
+    wait "$pid"
+    local rc=$?
+    pid=
+    [ $rc -eq 0 ] || fail "exit status $rc after SIGTERM"
+}
+
+case $case in
+settings)
+    "$program" --frames 60 >"$log" 2>&1 || fail "first run exit status $?"
+    grep -qx 'shell: title 800x600' "$log" || fail "no 800x600 title"
+    [ "$(grep -c '^shell: window pass' "$log")" -eq 1 ] || fail "expected one window pass"
+    [ -f "$settings" ] || fail "no settings file"
+    names=$(sed 's/=.*//' "$settings" | tr '\n' ' ')
+    expected="MouseSpeed InvertMouse ShowFPS WindowedLeft WindowedRight WindowedTop WindowedBottom Fullscreen Width Height RefreshRate "
+    [ "$names" = "$expected" ] || fail "settings names: $names"
+    grep -qi fsaalevel "$settings" && fail "FSAALevel written"
+    before=$(stat -c '%i %y' "$settings"; md5sum <"$settings")
+    sleep 1.1
+    "$program" --frames 60 >"$log" 2>&1 || fail "second run exit status $?"
+    after=$(stat -c '%i %y' "$settings"; md5sum <"$settings")
+    [ "$before" = "$after" ] || fail "settings touched by an unchanged run"
+    ;;
+title)
+    start --frames 100000000
+    wait_for xdotool search --pid "$pid" --name '^800x600$' || fail "no window titled 800x600"
+    finish
+    ;;
+alt-enter)
+    start --frames 100000000
+    wait_for xdotool search --pid "$pid" --name '^800x600$' || fail "no window titled 800x600"
+    window=$(xdotool search --pid "$pid" --name '^800x600$' | head -1)
+    xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+    xdotool key --clearmodifiers alt+Return
+    wait_for grep -q '^shell: window pass fullscreen' "$log" || fail "no fullscreen pass after Alt+Enter"
+    wait_for xdotool search --pid "$pid" --name '^[0-9]+x[0-9]+$' || fail "no fullscreen window"
+    window=$(xdotool search --pid "$pid" --name '^[0-9]+x[0-9]+$' | head -1)
+    xdotool windowfocus "$window" 2>/dev/null
+    sleep 0.3
+    xdotool key --clearmodifiers alt+Return
+    wait_for windowed_passes 2 || fail "no windowed pass after the second Alt+Enter"
+    wait_for xdotool search --pid "$pid" --name '^800x600$' || fail "the windowed window did not come back at 800x600"
+    finish
+    [ "$(grep -c '^shell: init$' "$log")" -eq 1 ] || fail "init not exactly once"
+    [ "$(grep -c '^shell: window pass' "$log")" -eq 3 ] || fail "expected three window passes"
+    grep -q '^Fullscreen=0$' "$settings" || fail "settings not saved windowed"
+    ;;
+*)
+    echo "unknown case $case"
+    exit 2
+    ;;
+esac
+echo "PASS: $case"
