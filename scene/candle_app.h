@@ -1,0 +1,48 @@
+// CandleApp: the demo. Four candles on the x axis with a particle flame
+// each, lit by all four flames; every 0.7 s two of them trade places along
+// a half-circle. The flames glow through a blurred, fed-back 256 x 256
+// target added over the frame in orange.
+#pragma once
+
+#include "core/vec.h"
+#include "render/gl_application.h"
+#include "render/render_device.h"
+
+class VBOModel;
+class ParticleSystem;
+
+class CandleApp : public GLApplication {
+public:
+    VBOModel *candleModel;
+    ParticleSystem *flame;
+    vec3 candlePositions[4];
+    ShaderHandle lightingShader;
+    ShaderHandle blurShaderH;
+    ShaderHandle blurShaderV;
+    TextureHandle particleTexture;
+    TextureHandle glowTarget;
+    TextureHandle blurTarget;
+
+    CandleApp();
+
+    bool init() override;
+    bool exit() override;
+    bool load() override;
+    bool unload() override;
+    bool drawFrame() override;
+    void resetCamera() override;
+
+    void drawCandles(bool lit);
+    void drawFlames();
+    void drawFullscreenQuad();
+};
+
+// Animation state shared across frames and windows.
+extern int swapA, swapB;
+extern float lastPhase;
+
+const vec3 candleBasePositions[4] = {{-150, 0, 0}, {-50, 0, 0}, {50, 0, 0}, {150, 0, 0}};
+
+// Where the candles stand at scene time `time`: picks a new pair from the
+// shared generator whenever the 0.7 s period wraps (and on the first call).
+void animateCandles(float time, vec3 positions[4]);
