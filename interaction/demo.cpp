@@ -212,10 +212,11 @@ static void finishTimedemo(Application &a) {
 
 void timedemoStep(Application &a) {
     switch (timedemo.state) {
-    case Timedemo::IDLE:
-        timedemo.state = Timedemo::WARMUP;
-        return;
     case Timedemo::WARMUP: {
+        if (timedemo.warmupLeft > 0) {
+            timedemo.warmupLeft--;
+            return;
+        }
         String response;
         demoPlayCommand(a, commandLine.timedemoFile, response);
         if (!a.demoPlaying) {

@@ -16,17 +16,20 @@ void demoPlayCommand(Application &a, const char *name, String &response);
 struct DemoFrame;
 extern DemoFrame lastRecorded;
 
-// The --timedemo run, driven from processControls: starts the playback on the
-// second frame (the first carries the start-up time), ends after one pass
-// with the summary line on standard output and a close of the window.
+// The --timedemo run, driven from processControls: a few frames are drawn
+// before the playback starts (the first carries the start-up time, the next
+// ones the driver's lazy compilation), then one pass is played and timed, the
+// summary line goes to standard output and the window is closed.
+const int TIMEDEMO_WARMUP_FRAMES = 3;
 struct Timedemo {
-    enum State { IDLE, WARMUP, PLAYING, DONE } state = IDLE;
+    enum State { WARMUP, PLAYING, DONE } state = WARMUP;
+    int warmupLeft = TIMEDEMO_WARMUP_FRAMES;
     float *times = nullptr; // frame times of the pass, one per demo frame
     unsigned count = 0;
     unsigned capacity = 0;
 };
 extern Timedemo timedemo;
-// Called at the start of processControls; true when it ended the run.
+// Called at the start of processControls while --timedemo is given.
 void timedemoStep(Application &a);
 // The summary of one pass: "timedemo: 120 frames, 1.234 s, 97.2 fps,
 // median 10.12 ms, 99th percentile 15.30 ms" (nearest-rank percentile).

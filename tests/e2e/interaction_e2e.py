@@ -205,6 +205,8 @@ def main():
             save_shot(demo, shots, "overlay-menu-configure.png")
             demo.key("Return")
             save_shot(demo, shots, "overlay-menu-controls.png")
+            demo.key("Escape", "Up", "Return")
+            save_shot(demo, shots, "overlay-menu-modes.png")
             demo.key("Escape", "Escape", "Escape")
 
         # A recorded flight.

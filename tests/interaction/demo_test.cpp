@@ -154,8 +154,10 @@ TEST_F(DemoTest, Timedemo) {
     writeFile("t.dem", bytes);
     commandLine.timedemoFile = "t.dem";
 
-    a->processControls(); // the first frame carries the start-up time
-    EXPECT_FALSE(a->demoPlaying);
+    for (int i = 0; i < TIMEDEMO_WARMUP_FRAMES; i++) {
+        a->processControls(); // frames drawn before the timing starts
+        EXPECT_FALSE(a->demoPlaying);
+    }
     const float times[] = {0.010f, 0.020f, 0.030f, 0.040f};
     for (float t : times) {
         frameTime = t;
@@ -177,7 +179,8 @@ TEST_F(DemoTest, Timedemo) {
 
 TEST_F(DemoTest, TimedemoOfAMissingFileCloses) {
     commandLine.timedemoFile = "missing.dem";
-    a->processControls();
+    for (int i = 0; i < TIMEDEMO_WARMUP_FRAMES; i++)
+        a->processControls();
     testing::internal::CaptureStderr();
     a->processControls();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "timedemo: missing.dem: Error playing demo\n");
