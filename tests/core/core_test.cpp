@@ -1,0 +1,241 @@
+// String growth, editing and formatting; Array growth and removals; the
+// matrix elements that decide what is drawn.
+#include "core/array.h"
+#include "core/string.h"
+#include "core/vec.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+TEST(StringTest, GrowthDoublesWhenTheTerminatorWouldFillTheBuffer) {
+    String s;
+    EXPECT_EQ(s.capacity, 32u);
+    EXPECT_EQ(s.length, 0u);
+    EXPECT_STREQ(s.c_str(), "");
+    s.append("0123456789012345678901234567890"); // 31 + 1 = 32 >= 32
+    EXPECT_EQ(s.capacity, 64u);
+    EXPECT_EQ(s.length, 31u);
+
+    String abc("abc");
+    EXPECT_EQ(abc.capacity, 4u);
+    abc.append("d");
+    EXPECT_EQ(abc.capacity, 8u);
+    EXPECT_STREQ(abc.c_str(), "abcd");
+
+    String n("abcdef", 3);
+    EXPECT_EQ(n.capacity, 4u);
+    EXPECT_STREQ(n.c_str(), "abc");
+    String copy(abc);
+    EXPECT_EQ(copy.capacity, 8u);
+    EXPECT_STREQ(copy.c_str(), "abcd");
+
+    // assign stops copying at a NUL inside the source and zero-fills the rest.
+    String z;
+    z.assign("ab\0cd", 5);
+    EXPECT_EQ(z.length, 5u);
+    EXPECT_EQ(std::memcmp(z.data, "ab\0\0\0", 6), 0);
+    z.assign(String("x"));
+    EXPECT_STREQ(z.c_str(), "x");
+    EXPECT_EQ(z.capacity, 32u); // never shrinks
+
+    String sum = abc + "ef";
+    EXPECT_STREQ(sum.c_str(), "abcdef");
+    String sum2 = "<" + abc;
+    EXPECT_STREQ(sum2.c_str(), "<abcd");
+}
+
+TEST(StringTest, InsertRemoveFindBounds) {
+    String s("hello");
+    EXPECT_TRUE(s.insert(5, "!", 1)); // at length: appends
+    EXPECT_STREQ(s.c_str(), "hello!");
+    EXPECT_FALSE(s.insert(7, "?", 1));
+    EXPECT_STREQ(s.c_str(), "hello!");
+    EXPECT_TRUE(s.insert(0, ">> ", 3));
+    EXPECT_STREQ(s.c_str(), ">> hello!");
+    EXPECT_EQ(s.length, 9u);
+
+    EXPECT_FALSE(s.remove(5, 5)); // pos + n = length + 1
+    EXPECT_TRUE(s.remove(0, 3));
+    EXPECT_STREQ(s.c_str(), "hello!");
+    EXPECT_TRUE(s.remove(4, 2)); // pos + n = length truncates
+    EXPECT_STREQ(s.c_str(), "hell");
+    EXPECT_EQ(s.length, 4u);
+
+    unsigned index = 99;
+    EXPECT_TRUE(s.find('l', 0, &index));
+    EXPECT_EQ(index, 2u);
+    EXPECT_TRUE(s.find('l', 3, &index));
+    EXPECT_EQ(index, 3u);
+    index = 99;
+    EXPECT_FALSE(s.find('x', 0, &index));
+    EXPECT_FALSE(s.find('h', 4, &index)); // pos = length
+    EXPECT_FALSE(s.find(0, 4, &index));
+    EXPECT_EQ(index, 99u);
+    EXPECT_TRUE(s.find('h', 0, nullptr));
+}
+
+TEST(StringTest, AppendFormat) {
+    struct Case {
+        const char *expected;
+        String (*make)();
+    };
+    const Case cases[] = {
+        {"7%", [] { String s(""); s.appendFormat("%d%%", 7); return s; }},
+        {"ab", [] { String s(""); s.appendFormat("a%qb"); return s; }},
+        {"a3b", [] { String s(""); s.appendFormat("a%q%db", 3); return s; }},
+        {"-42 FF ff", [] { String s(""); s.appendFormat("%d %X %x", -42, 255, 255); return s; }},
+        {"1.500000 0.25 1e+20", [] { String s(""); s.appendFormat("%f %g %g", 1.5, 0.25, 1e20); return s; }},
+        {"[text]", [] { String s(""); s.appendFormat("[%s]", "text"); return s; }},
+        {"end", [] { String s(""); s.appendFormat("end%"); return s; }},
+        {"x=-2147483648", [] { String s("x="); s.appendFormat("%d", int(-2147483647 - 1)); return s; }},
+    };
+    for (const Case &c : cases) {
+        String s = c.make();
+        EXPECT_STREQ(s.c_str(), c.expected);
+        EXPECT_EQ(s.length, std::strlen(c.expected));
+    }
+    String big;
+    for (int i = 0; i < 100; i++)
+        big.appendFormat("%s%d,", "item", i);
+    EXPECT_EQ(big.length, std::strlen(big.c_str()));
+    EXPECT_EQ(std::strncmp(big.c_str(), "item0,item1,", 12), 0);
+    EXPECT_GT(big.capacity, big.length);
+}
+
+struct Record {
+    int a;
+    float b;
+};
+
+TEST(ArrayTest, GrowthAndRemovals) {
+    Array<Record> array;
+    EXPECT_EQ(array.capacity, 0u);
+    EXPECT_EQ(array.data, nullptr);
+    EXPECT_EQ(array.add(Record{0, 0}), 0u);
+    EXPECT_EQ(array.capacity, 8u);
+    for (int i = 1; i < 8; i++)
+        array.add(Record{i, float(i)});
+    EXPECT_EQ(array.capacity, 8u);
+    EXPECT_EQ(array.add(Record{8, 8}), 8u);
+    EXPECT_EQ(array.capacity, 16u);
+
+    array.removeOrdered(1);
+    EXPECT_EQ(array.count, 8u);
+    EXPECT_EQ(array[1].a, 2);
+    EXPECT_EQ(array[7].a, 8);
+    array.removeOrdered(8); // out of range: nothing
+    EXPECT_EQ(array.count, 8u);
+
+    Array<int> three;
+    three.add(10);
+    three.add(11);
+    three.add(12);
+    three.removeUnordered(0);
+    EXPECT_EQ(three.count, 2u);
+    EXPECT_EQ(three[0], 12);
+    EXPECT_EQ(three[1], 11);
+    three.removeUnordered(1); // the last one
+    EXPECT_EQ(three.count, 1u);
+    three.removeUnordered(5);
+    EXPECT_EQ(three.count, 1u);
+
+    Array<int> zeroed(5);
+    EXPECT_EQ(zeroed.count, 5u);
+    EXPECT_EQ(zeroed.capacity, 5u);
+    for (unsigned i = 0; i < 5; i++)
+        EXPECT_EQ(zeroed[i], 0);
+    zeroed.add(1);
+    EXPECT_EQ(zeroed.capacity, 10u);
+}
+
+void expectMatrix(const mat4 &m, const float (&expected)[16]) {
+    for (int i = 0; i < 16; i++)
+        EXPECT_NEAR(m.m[i], expected[i], 1e-6f) << "element " << i;
+}
+
+TEST(MatrixTest, RotationElements) {
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    expectMatrix(rotateZXY(0, 0, 0), identity);
+
+    float s = std::sin(0.3f), c = std::cos(0.3f);
+    const float yOnly[16] = {c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1};
+    expectMatrix(rotateZXY(0, 0.3f, 0), yOnly);
+    const float xOnly[16] = {1, 0, 0, 0, 0, c, -s, 0, 0, s, c, 0, 0, 0, 0, 1};
+    expectMatrix(rotateZXY(0.3f, 0, 0), xOnly);
+    const float zOnly[16] = {c, -s, 0, 0, s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    expectMatrix(rotateZXY(0, 0, 0.3f), zOnly);
+
+    // All three: Rz(az) * Rx(ax) * Ry(-ay), multiplied out by hand.
+    float ax = 0.4f, ay = -0.7f, az = 1.1f;
+    mat4 rx(1, 0, 0, 0, 0, std::cos(ax), -std::sin(ax), 0, 0, std::sin(ax), std::cos(ax), 0, 0, 0, 0, 1);
+    mat4 ry(std::cos(-ay), 0, std::sin(-ay), 0, 0, 1, 0, 0, -std::sin(-ay), 0, std::cos(-ay), 0, 0, 0, 0, 1);
+    mat4 rz(std::cos(az), -std::sin(az), 0, 0, std::sin(az), std::cos(az), 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+    auto mul = [](const mat4 &a, const mat4 &b) {
+        mat4 r;
+        for (int i = 0; i < 4; i++)
+            for (int j = 0; j < 4; j++) {
+                float sum = 0;
+                for (int k = 0; k < 4; k++)
+                    sum += a(i, k) * b(k, j);
+                r(i, j) = sum;
+            }
+        return r;
+    };
+    expectMatrix(rotateZXY(ax, ay, az), mul(mul(rz, rx), ry).m);
+}
+
+TEST(MatrixTest, TranslateTransposeAndPerspective) {
+    mat4 t = identity4();
+    translate(t, vec3{2, 3, 4});
+    const float translation[16] = {1, 0, 0, 2, 0, 1, 0, 3, 0, 0, 1, 4, 0, 0, 0, 1};
+    expectMatrix(t, translation);
+
+    mat4 r = rotateZXY(0.2f, 0.5f, -0.3f);
+    mat4 rt = r;
+    vec3 v{5, -6, 7};
+    translate(rt, v);
+    for (int row = 0; row < 4; row++) {
+        for (int col = 0; col < 3; col++)
+            EXPECT_EQ(rt(row, col), r(row, col));
+        EXPECT_NEAR(rt(row, 3), r(row, 0) * v.x + r(row, 1) * v.y + r(row, 2) * v.z + r(row, 3), 1e-5f);
+    }
+
+    mat4 m(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const float transposed[16] = {0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15};
+    expectMatrix(transpose(m), transposed);
+    expectMatrix(transpose(transpose(m)), m.m);
+
+    mat4 p = perspectiveMatrix(1.5f, 0.75f, 1, 2000);
+    float tn = std::tan(0.75f);
+    const float perspective[16] = {1 / tn, 0, 0, 0, 0, 1 / (0.75f * tn), 0, 0,
+                                   0, 0, 2001.0f / 1999, -4000.0f / 1999, 0, 0, 1, 0};
+    expectMatrix(p, perspective);
+}
+
+TEST(VectorTest, OperationsAndLerpEnds) {
+    vec3 a{1, 2, 3}, b{4, -5, 6};
+    vec3 c = a;
+    c += b;
+    c -= vec3{1, 1, 1};
+    c *= 2;
+    EXPECT_EQ(c.x, 8);
+    EXPECT_EQ(c.y, -8);
+    EXPECT_EQ(c.z, 16);
+    EXPECT_EQ(dot(a, b), 4 - 10 + 18);
+    EXPECT_FLOAT_EQ(length(vec3{3, 4, 0}), 5);
+    vec3 n = normalize(vec3{0, 0, -2});
+    EXPECT_EQ(n.z, -1);
+    vec3 d = 2.0f * a - (-b) * 0.5f;
+    EXPECT_EQ(d.x, 4);
+    EXPECT_EQ(d.y, 1.5f);
+    vec4 p{0.1f, 0.7f, 1e-3f, 1}, q{0.3f, 0.9f, 123.456f, 0};
+    vec4 l0 = lerp(p, q, 0), l1 = lerp(p, q, 1);
+    EXPECT_EQ(std::memcmp(&l0, &p, sizeof(vec4)), 0);
+    EXPECT_EQ(std::memcmp(&l1, &q, sizeof(vec4)), 0);
+}
+
+} // namespace
