@@ -67,8 +67,9 @@ bool Image::loadDDSFromMemory(const void *data, size_t size, bool rgbOrder, bool
 
     int64_t bytes = chainBytes(int(fileWidth), int(fileHeight), fileFormat, levels);
     if (bytes > int64_t(size - DDS_HEADER_SIZE)) return false;
-    // Plain formats reserve the complete chain so that it can be built in place.
-    int allocated = reserveMipMaps && fileFormat <= Rgba32F ? ALL_LEVELS : levels;
+    // Plain formats reserve the complete chain so that it can be built in
+    // place, Rgb565 included: createMipMaps fills a partial chain to 1 × 1.
+    int allocated = reserveMipMaps && !isCompressedFormat(fileFormat) ? ALL_LEVELS : levels;
     if (!allocateImage(*this, fileWidth, fileHeight, fileFormat, allocated, false)) return false;
     memcpy(pixels, file + DDS_HEADER_SIZE, size_t(bytes));
     int64_t total = chainBytes(width, height, format, allocated);

@@ -114,6 +114,10 @@ bool Image::loadPNGFromMemory(const void *data, size_t size, bool, bool reserveM
     MemoryReader reader = {file, size, 8};
     png_set_read_fn(png, &reader, readFromMemory);
     png_set_sig_bytes(png, 8);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // Lets the fuzzer past the checksums.
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#endif
 
     png_bytep *rows = nullptr;
     bool ok = readPNG(png, info, *this, reserveMipMaps, size, &rows);

@@ -176,6 +176,28 @@ TEST(ImageBadInput, SizesBeyondThirtyTwoBitsFail)
     expectEmpty(image);
 }
 
+// Found by fuzz_dds: a 1 × 8 Rgb565 file whose chain stops after 3 levels got
+// a buffer of 3 levels, which building the mipmaps then overran.
+TEST(ImageBadInput, PartialRgb565ChainGetsRoomForMipMaps)
+{
+    Bytes dds(128, 0);
+    memcpy(dds.data(), "DDS ", 4);
+    put32(dds, 12, 8);
+    put32(dds, 16, 1);
+    put32(dds, 28, 3);
+    put32(dds, 80, 0x40);
+    put32(dds, 88, 16);
+    put32(dds, 92, 0xF800);
+    put32(dds, 96, 0x07E0);
+    put32(dds, 100, 0x001F);
+    dds.insert(dds.end(), (8 + 4 + 2) * 2, 0xAA);
+    Image image;
+    ASSERT_TRUE(image.loadImageFromMemory(dds.data(), dds.size(), IMAGE_FILE_DDS, true, BuildMipMaps));
+    EXPECT_EQ(image.format, Rgb565);
+    EXPECT_EQ(image.levelCount, 4);
+    EXPECT_EQ(levelBytes(image, 3), (Bytes{0xAA, 0xAA}));
+}
+
 TEST(ImageBadInput, RandomMutationsAreSafe)
 {
     uint32_t seed = 12345;

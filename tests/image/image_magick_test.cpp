@@ -133,13 +133,17 @@ TEST_F(MagickFiles, ReadLikeImageMagick)
         ASSERT_FALSE(expected.empty()) << v.file;
         Image image;
         ASSERT_TRUE(image.loadImage((dir + "/" + v.file).c_str(), true, NoMipMaps)) << v.file;
-        if (isCompressedFormat(image.format)) ASSERT_TRUE(image.decompress(true));
+        if (isCompressedFormat(image.format)) {
+            ASSERT_TRUE(image.decompress(true));
+        }
         compare(image, expected, v.tolerance, v.file);
 
         // Blue first gives the same pixels with red and blue exchanged (PNG stays red first).
         Image blueFirst;
         ASSERT_TRUE(blueFirst.loadImage((dir + "/" + v.file).c_str(), false, NoMipMaps)) << v.file;
-        if (isCompressedFormat(blueFirst.format)) ASSERT_TRUE(blueFirst.decompress(false));
+        if (isCompressedFormat(blueFirst.format)) {
+            ASSERT_TRUE(blueFirst.decompress(false));
+        }
         int c = getChannelCount(blueFirst.format);
         if (c >= 3 && getImageFileType(v.file) != IMAGE_FILE_PNG) {
             for (size_t i = 0; i < size_t(blueFirst.width) * size_t(blueFirst.height); i++)
