@@ -282,6 +282,16 @@ TEST_F(LifecycleTest, ScreenshotIsCapturedBeforeTheLastPresent) {
               "drawOverlay present drawOverlay captureScreenshot present");
 }
 
+TEST_F(LifecycleTest, ExecCommandsRunOnceAfterTheFirstLoad) {
+    fake->onPump = [](int pump) {
+        if (pump == 1)
+            fake->queueSysKeyDown(13, true); // a second window pass
+    };
+    EXPECT_EQ(run({"--frames", "3", "--exec", "setspeed 10", "--exec", "pos"}), 0);
+    EXPECT_EQ(logOf({"load", "command", "processControls"}),
+              "load command setspeed 10 command pos processControls load processControls processControls");
+}
+
 TEST(CommandLineTest, OptionsAndErrors) {
     const char *good[] = {"candles", "--frames", "60", "--fixed-step", "0.02", "--exec", "setspeed 5",
                           "--exec", "pos", "--screenshot", "a.png", "--timedemo", "d.demo"};

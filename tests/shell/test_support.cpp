@@ -119,3 +119,7 @@ int logCount(const std::string &entry) {
         n += e == entry;
     return n;
 }
+bool TestApp::processCommand(String &) {
+    appLog.push_back(std::string("command ") + consoleLine.c_str());
+    return true;
+}

@@ -51,6 +51,7 @@ public:
     void onMouseButton(int button, bool pressed) override;
     void drawText(const char *, float, float, float, float, float, float, float) override {}
     bool captureScreenshot(Image &image) override;
+    bool processCommand(String &response) override;
 };
 
 // The appLog entries that start with one of the prefixes, joined by spaces.

@@ -6,6 +6,9 @@
 #   title      the live window is found by its title "800x600"
 #   alt-enter  Alt+Enter sent with xdotool goes fullscreen and back: three
 #              window passes, one init, exit status 0
+#   screenshot --screenshot writes an 800x600 PNG of the last frame
+#   load-failure  started away from its assets: exit status 1, the error
+#              text on standard error, no message box (it would block)
 set -u
 program=$(readlink -f "$1")
 case=$2
@@ -82,6 +85,19 @@ alt-enter)
     [ "$(grep -c '^shell: init$' "$log")" -eq 1 ] || fail "init not exactly once"
     [ "$(grep -c '^shell: window pass' "$log")" -eq 3 ] || fail "expected three window passes"
     grep -q '^Fullscreen=0$' "$settings" || fail "settings not saved windowed"
+    ;;
+screenshot)
+    shot=$config/shot.png
+    "$program" --frames 3 --screenshot "$shot" >"$log" 2>&1 || fail "exit status $?"
+    [ "$(identify -format '%m %wx%h' "$shot" 2>/dev/null)" = "PNG 800x600" ] || fail "no 800x600 PNG"
+    ;;
+load-failure)
+    cd "$config" || exit 1
+    timeout 60 "$program" --frames 10 >"$log" 2>&1
+    rc=$?
+    [ $rc -eq 1 ] || fail "exit status $rc"
+    grep -q '^Error: .' "$log" || fail "no error text on standard error"
+    [ -f "$settings" ] || fail "settings not saved after the orderly shutdown"
     ;;
 *)
     echo "unknown case $case"
