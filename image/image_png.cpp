@@ -1,7 +1,7 @@
 // PNG reader and writer over libpng 1.6. Every colour type and bit depth but
 // grey with alpha reads into an 8-bit format: 16-bit samples keep their high
-// byte, grey below 8 bits is scaled up, palettes are expanded to RGB. The
-// result is always red first.
+// byte, grey below 8 bits is scaled up, palettes are expanded to RGB (RGBA
+// when the palette has transparency). The result is always red first.
 #include "image/image.h"
 #include "image/image_internal.h"
 
@@ -117,6 +117,9 @@ bool Image::loadPNGFromMemory(const void *data, size_t size, bool, bool reserveM
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
     // Lets the fuzzer past the checksums.
     png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#ifdef PNG_IGNORE_ADLER32
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
 #endif
 
     png_bytep *rows = nullptr;

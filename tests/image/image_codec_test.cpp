@@ -584,7 +584,7 @@ TEST(ImageCodec, LoadImageMipMapModes)
 
 // Encodes a PNG with libpng directly, for the variants the writer never makes.
 Bytes encodePng(int w, int h, int depth, int colourType, bool interlaced, const std::vector<Bytes> &rows,
-                const Bytes &palette = {})
+                const Bytes &palette = {}, const Bytes &paletteAlpha = {})
 {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -606,6 +606,7 @@ Bytes encodePng(int w, int h, int depth, int colourType, bool interlaced, const 
                  interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     if (!palette.empty()) png_set_PLTE(png, info, reinterpret_cast<png_const_colorp>(palette.data()), int(palette.size() / 3));
+    if (!paletteAlpha.empty()) png_set_tRNS(png, info, paletteAlpha.data(), int(paletteAlpha.size()), nullptr);
     png_write_info(png, info);
     int passes = interlaced ? png_set_interlace_handling(png) : 1;
     for (int pass = 0; pass < passes; pass++)
@@ -653,9 +654,15 @@ TEST(ImageCodec, PngVariantsReadAsEightBit)
         EXPECT_EQ(levelBytes(image), all) << c.name;
     }
 
-    std::vector<Bytes> greyAlpha(2, Bytes{1, 2, 3, 4});
-    Bytes file = encodePng(2, 2, 8, PNG_COLOR_TYPE_GRAY_ALPHA, false, greyAlpha);
+    // A palette with transparency keeps it.
+    Bytes file = encodePng(2, 1, 8, PNG_COLOR_TYPE_PALETTE, false, {Bytes{0, 1}}, {1, 2, 3, 4, 5, 6}, {128});
     Image image;
+    ASSERT_TRUE(image.loadPNGFromMemory(file.data(), file.size(), true, false));
+    EXPECT_EQ(image.format, Rgba8);
+    EXPECT_EQ(levelBytes(image), (Bytes{1, 2, 3, 128, 4, 5, 6, 255}));
+
+    std::vector<Bytes> greyAlpha(2, Bytes{1, 2, 3, 4});
+    file = encodePng(2, 2, 8, PNG_COLOR_TYPE_GRAY_ALPHA, false, greyAlpha);
     EXPECT_FALSE(image.loadPNGFromMemory(file.data(), file.size(), true, false));
     EXPECT_EQ(image.pixels, nullptr);
 
