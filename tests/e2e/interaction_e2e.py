@@ -24,8 +24,16 @@ import time
 SKIP = 77
 
 
+running = []  # the demo being driven, for its output on failure
+
+
 def fail(message):
     print("FAIL: " + message, file=sys.stderr)
+    for demo in running:
+        if demo.process.poll() is None:
+            demo.process.kill()
+        out, err = demo.process.communicate()
+        print("demo output:\n%s%s" % (out[-2000:], err[-4000:]), file=sys.stderr)
     sys.exit(1)
 
 
@@ -61,6 +69,7 @@ class Demo:
         self.process = subprocess.Popen([binary] + list(args), cwd=run_dir, env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.window = None
+        running[:] = [self]
 
     def find_window(self):
         def search():
@@ -70,7 +79,11 @@ class Demo:
             ids = xdotool("search", "--onlyvisible", "--pid", self.process.pid, check=False).split()
             return ids[0] if ids else None
         self.window = wait_for(search, 60, "the demo's window")
-        xdotool("windowfocus", "--sync", self.window, check=False)
+
+        def focused():
+            xdotool("windowfocus", "--sync", self.window, check=False)
+            return xdotool("getwindowfocus", check=False) == self.window
+        wait_for(focused, 30, "the keyboard focus")
         # Frames are running once the title shows the client size.
         wait_for(lambda: re.fullmatch(r"\d+x\d+", self.title()), 30, "the window title")
         time.sleep(1.5)  # first frames (shader compilation on a software renderer)
@@ -105,9 +118,8 @@ class Demo:
         try:
             out, err = self.process.communicate(timeout=timeout)
         except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.communicate()
             fail("the demo did not exit")
+        running.clear()
         return self.process.returncode, out, err
 
     def kill(self):
@@ -181,9 +193,16 @@ def main():
         xdotool("keyup", "ctrl")
         time.sleep(0.3)
         expected = ">setpos 10, -20.5, 30\r\nCommand OK\r\n>pos\r\n10, -20.5, 30\r\n"
-        clip = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, timeout=10)
-        if clip.stdout.decode("utf-8", "replace") != expected:
-            fail("clipboard holds %r, expected %r" % (clip.stdout, expected))
+        def clipboard():
+            clip = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, timeout=10)
+            clipboard.text = clip.stdout.decode("utf-8", "replace")
+            return clipboard.text == expected
+        clipboard.text = ""
+        end = time.time() + 15  # frames may be slow on a loaded machine
+        while not clipboard() and time.time() < end:
+            time.sleep(0.2)
+        if clipboard.text != expected:
+            fail("clipboard holds %r, expected %r" % (clipboard.text, expected))
         demo.key("Tab")
 
         # Screenshots: the first two free numbers, at the client size.
