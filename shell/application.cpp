@@ -161,6 +161,13 @@ bool windowPass() {
 } // namespace
 
 void handleWindowEvent(const WindowEvent &e) {
+    if (tracing && (e.type == EVENT_KEY_DOWN || e.type == EVENT_KEY_UP || e.type == EVENT_CHAR ||
+                    e.type == EVENT_SYS_KEY_DOWN)) {
+        static const char *const names[] = {"key down ", "key up ", "char ", "sys key down "};
+        char detail[16];
+        std::snprintf(detail, sizeof(detail), "%u", e.key);
+        trace(names[e.type - EVENT_KEY_DOWN], detail);
+    }
     switch (e.type) {
     case EVENT_CREATE:
         app->window = e.window;

@@ -285,7 +285,10 @@ public:
             unsigned vk = virtualKeyOf(ev.key.keysym.sym);
             if (!vk)
                 return;
-            bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0 || vk == 18;
+            // A system key as Windows has it: Alt held without Ctrl (Ctrl+Alt
+            // is AltGr on many layouts and types characters).
+            Uint16 mod = ev.key.keysym.mod;
+            bool alt = ((mod & KMOD_ALT) != 0 && (mod & KMOD_CTRL) == 0) || vk == 18;
             e.type = alt ? EVENT_SYS_KEY_DOWN : EVENT_KEY_DOWN;
             e.key = vk;
             e.altDown = alt;
@@ -302,6 +305,9 @@ public:
             return;
         }
         case SDL_TEXTINPUT:
+            // Left Alt with a key is a system key, which types nothing.
+            if ((SDL_GetModState() & KMOD_LALT) != 0 && (SDL_GetModState() & KMOD_CTRL) == 0)
+                return;
             decodeText(ev.text.text, emitChar);
             return;
         case SDL_MOUSEMOTION:

@@ -6,6 +6,9 @@
 #   title      the live window is found by its title "800x600"
 #   alt-enter  Alt+Enter sent with xdotool goes fullscreen and back: three
 #              window passes, one init, exit status 0
+#   keys       keys typed with xdotool arrive as virtual-key codes and
+#              character bytes: Latin-1 kept, others dropped, Alt combinations
+#              consumed
 #   screenshot --screenshot writes an 800x600 PNG of the last frame
 #   load-failure  started away from its assets: exit status 1, the error
 #              text on standard error, no message box (it would block)
@@ -85,6 +88,20 @@ alt-enter)
     [ "$(grep -c '^shell: init$' "$log")" -eq 1 ] || fail "init not exactly once"
     [ "$(grep -c '^shell: window pass' "$log")" -eq 3 ] || fail "expected three window passes"
     grep -q '^Fullscreen=0$' "$settings" || fail "settings not saved windowed"
+    ;;
+keys)
+    start --frames 100000000
+    wait_for xdotool search --pid "$pid" --name '^800x600$' || fail "no window titled 800x600"
+    window=$(xdotool search --pid "$pid" --name '^800x600$' | head -1)
+    xdotool windowfocus "$window"
+    xdotool key a Up shift+b F12 alt+x
+    sleep 0.2
+    xdotool type --delay 100 'é€z'
+    wait_for grep -q '^shell: char 122$' "$log" || fail "typed text did not arrive"
+    finish
+    got=$(grep -E '^shell: (key down|char|sys key down) ' "$log" | sed 's/^shell: //' | tr '\n' ',')
+    expected="key down 65,char 97,key down 38,key down 16,key down 66,char 66,key down 123,sys key down 18,sys key down 88,char 233,key down 90,char 122,"
+    [ "$got" = "$expected" ] || fail "key events: $got"
     ;;
 screenshot)
     shot=$config/shot.png
