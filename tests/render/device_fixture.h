@@ -48,6 +48,7 @@ public:
     }
 
     void TearDown() override {
+        if (dev) dev->finish();
         dev.reset();
         removeGLRecorder();
         clearExtensionFlags();
