@@ -51,32 +51,30 @@ bool Application::loadDemo(const char *fileName) {
     FILE *file = std::fopen(fileName, "rb");
     if (!file)
         return false;
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0)
-        size = std::ftell(file);
-    std::rewind(file);
-    if (size < 0) {
-        std::fclose(file);
-        return false;
-    }
-
-    size_t count = size_t(size) / RECORD_SIZE;
-    if (count > 0xFFFFFFFFu / RECORD_SIZE)
-        count = 0xFFFFFFFFu / RECORD_SIZE;
-    DemoFrame *frames = count ? static_cast<DemoFrame *>(std::malloc(count * sizeof(DemoFrame))) : nullptr;
-    if (count && !frames) {
-        std::fclose(file);
-        return false;
-    }
-    // The file may have shrunk since its size was taken: keep what was read.
-    size_t read = 0;
+    // Records are read until the file ends rather than counted from its
+    // size, which a pipe or a folder does not give reliably; a trailing
+    // partial record is left out either way.
+    DemoFrame *frames = nullptr;
+    uint32_t count = 0, capacity = 0;
     unsigned char record[RECORD_SIZE];
-    while (read < count && std::fread(record, 1, RECORD_SIZE, file) == RECORD_SIZE)
-        frames[read++] = decodeFrame(record);
+    while (count < 0xFFFFFFFFu && std::fread(record, 1, RECORD_SIZE, file) == RECORD_SIZE) {
+        if (count == capacity) {
+            uint32_t grown = capacity ? (capacity > 0x7FFFFFFFu ? 0xFFFFFFFFu : capacity * 2) : 64;
+            void *p = std::realloc(frames, size_t(grown) * sizeof(DemoFrame));
+            if (!p) {
+                std::free(frames);
+                std::fclose(file);
+                return false;
+            }
+            frames = static_cast<DemoFrame *>(p);
+            capacity = grown;
+        }
+        frames[count++] = decodeFrame(record);
+    }
     std::fclose(file);
 
     demoFrames = frames;
-    demoFrameCount = uint32_t(read);
+    demoFrameCount = count;
     demoFrameIndex = 0;
     return true;
 }

@@ -84,6 +84,8 @@ TEST_F(DemoTest, PartialRecordsAreIgnored) {
     struct stat st;
     EXPECT_NE(stat("demo.log", &st), 0);
 
+    mkdir("folder.dem", 0755);
+    EXPECT_EQ(respond("demoplay folder.dem"), "Error playing demo");
     EXPECT_EQ(respond("demoplay missing.dem"), "Error playing demo");
     EXPECT_FALSE(a->loadDemo("missing.dem"));
     EXPECT_EQ(a->demoFrameCount, 0u);
