@@ -13,7 +13,6 @@
 namespace {
 
 const float PI = 3.14159265358979f;
-const int SEGMENTS = 96;
 
 struct ProfilePoint {
     float r, y;
@@ -73,11 +72,13 @@ struct Part {
     unsigned char color[4];
     unsigned char tipColor[4]; // blended in over the last quarter of the profile
     bool drips;
+    int segments; // around the axis
 };
 
 void sweep(const Part &part, std::vector<Vertex> &vertices, std::vector<uint16_t> &indices) {
     const size_t rows = part.profile.size();
     const size_t first = vertices.size();
+    const int SEGMENTS = part.segments;
     for (size_t i = 0; i < rows; i++) {
         const ProfilePoint &p = part.profile[i];
         float t = float(i) / float(rows - 1);
@@ -133,24 +134,28 @@ void buildCandleModel(Model &model) {
     const unsigned char wick[4] = {38, 30, 26, 255};
     const unsigned char ember[4] = {150, 70, 30, 255};
 
+    // Few triangles where the eye cannot tell: the rasteriser pays for every
+    // one of them in each of the 20 candle draws per frame.
     Part base;
     base.drips = false;
+    base.segments = 32;
     std::memcpy(base.color, wax, 4);
     std::memcpy(base.tipColor, wax, 4);
-    for (int i = 0; i <= 4; i++)
-        base.profile.push_back({CANDLE_RADIUS * float(i) / 4, 0, 0});
+    base.profile.push_back({0, 0, 0});
+    base.profile.push_back({CANDLE_RADIUS, 0, 0});
 
     // Side, then over the lip and down into the pool towards the wick.
     Part body;
     body.drips = true;
+    body.segments = 48;
     std::memcpy(body.color, wax, 4);
     std::memcpy(body.tipColor, poolWax, 4);
-    const int sideRows = 48;
+    const int sideRows = 20;
     for (int i = 0; i <= sideRows; i++) {
         float y = LIP_Y * float(i) / sideRows;
         body.profile.push_back({CANDLE_RADIUS, y, smoothstep(LIP_Y - 0.5f, LIP_Y, y) * 0.5f});
     }
-    const int lipRows = 10;
+    const int lipRows = 5;
     for (int i = 1; i <= lipRows; i++) {
         // Quarter circle over the rounded lip, radius 0.2, to the rim top.
         float a = 0.5f * PI * float(i) / lipRows;
@@ -158,7 +163,7 @@ void buildCandleModel(Model &model) {
         float y = LIP_Y + 0.2f * std::sin(a);
         body.profile.push_back({r, y, 0.5f + 0.5f * float(i) / lipRows});
     }
-    const int poolRows = 16;
+    const int poolRows = 6;
     for (int i = 1; i <= poolRows; i++) {
         float t = float(i) / poolRows;
         float r = (CANDLE_RADIUS - 0.2f) * (1 - t) + 0.03f * t;
@@ -170,15 +175,16 @@ void buildCandleModel(Model &model) {
     // The wick rises from below the pool surface to its rounded tip.
     Part wickPart;
     wickPart.drips = false;
+    wickPart.segments = 8;
     std::memcpy(wickPart.color, wick, 4);
     std::memcpy(wickPart.tipColor, ember, 4);
     const float wickRadius = 0.05f;
     const float wickBase = LIP_Y - 0.2f;
     const float wickTop = CANDLE_WICK_TIP - wickRadius;
-    for (int i = 0; i <= 6; i++)
-        wickPart.profile.push_back({wickRadius, wickBase + (wickTop - wickBase) * float(i) / 6, 0});
-    for (int i = 1; i <= 4; i++) {
-        float a = 0.5f * PI * float(i) / 4;
+    for (int i = 0; i <= 3; i++)
+        wickPart.profile.push_back({wickRadius, wickBase + (wickTop - wickBase) * float(i) / 3, 0});
+    for (int i = 1; i <= 2; i++) {
+        float a = 0.5f * PI * float(i) / 2;
         wickPart.profile.push_back({wickRadius * std::cos(a), wickTop + wickRadius * std::sin(a), 0});
     }
 
