@@ -14,6 +14,12 @@ std::vector<void *> saved;
 
 bool forwarding(int index) { return passing && glRecorderReal[index]; }
 
+// The installed recorder, or an idle one for stubs reached without install.
+GLRecorder &recorder() {
+    static GLRecorder idle;
+    return active ? *active : idle;
+}
+
 template <typename F>
 F real(int index) {
     return reinterpret_cast<F>(glRecorderReal[index]);
@@ -167,8 +173,8 @@ void GL_STDCALL rec_glGetIntegerv(GLenum pname, GLint *params) {
     if (GLCall *c = recordCall(index)) c->args = {(double)pname};
     if (forwarding(index)) return real<void (GL_STDCALL *)(GLenum, GLint *)>(index)(pname, params);
     if (!params) return;
-    auto it = active->integers.find(pname);
-    if (it == active->integers.end()) *params = 0;
+    auto it = recorder().integers.find(pname);
+    if (it == recorder().integers.end()) *params = 0;
     else
         for (size_t i = 0; i < it->second.size(); i++) params[i] = it->second[i];
 }
@@ -178,8 +184,8 @@ void GL_STDCALL rec_glGetFloatv(GLenum pname, GLfloat *params) {
     if (GLCall *c = recordCall(index)) c->args = {(double)pname};
     if (forwarding(index)) return real<void (GL_STDCALL *)(GLenum, GLfloat *)>(index)(pname, params);
     if (!params) return;
-    auto it = active->floats.find(pname);
-    if (it == active->floats.end()) *params = 0;
+    auto it = recorder().floats.find(pname);
+    if (it == recorder().floats.end()) *params = 0;
     else
         for (size_t i = 0; i < it->second.size(); i++) params[i] = it->second[i];
 }
@@ -188,8 +194,8 @@ const GLubyte *GL_STDCALL rec_glGetString(GLenum name) {
     FUNCTION_INDEX(glGetString);
     if (GLCall *c = recordCall(index)) c->args = {(double)name};
     if (forwarding(index)) return real<const GLubyte *(GL_STDCALL *)(GLenum)>(index)(name);
-    auto it = active->glStrings.find(name);
-    return it == active->glStrings.end() ? nullptr
+    auto it = recorder().glStrings.find(name);
+    return it == recorder().glStrings.end() ? nullptr
                                          : reinterpret_cast<const GLubyte *>(it->second.c_str());
 }
 
@@ -197,8 +203,8 @@ GLenum GL_STDCALL rec_glGetError(void) {
     FUNCTION_INDEX(glGetError);
     recordCall(index);
     if (forwarding(index)) return real<GLenum (GL_STDCALL *)()>(index)();
-    GLenum e = active->error;
-    active->error = 0;
+    GLenum e = recorder().error;
+    recorder().error = 0;
     return e;
 }
 
@@ -210,12 +216,12 @@ GLenum GL_STDCALL rec_glGetError(void) {
         if (forwarding(index)) {                                                       \
             real<void (GL_STDCALL *)(GLsizei, GLuint *)>(index)(n, names);             \
             for (GLsizei i = 0; names && i < n; i++) {                                 \
-                active->live.insert(names[i]);                                         \
+                recorder().live.insert(names[i]);                                         \
                 if (c) c->values.push_back((float)names[i]);                           \
             }                                                                          \
             return;                                                                    \
         }                                                                              \
-        genNames(c, n, names, active->next, active->live);                            \
+        genNames(c, n, names, recorder().next, recorder().live);                            \
     }
 
 #define DELETE_STUB(fn, live)                                                          \
@@ -223,7 +229,7 @@ GLenum GL_STDCALL rec_glGetError(void) {
         FUNCTION_INDEX(fn);                                                            \
         GLCall *c = recordCall(index);                                                 \
         if (c) c->args = {(double)n, (double)(uintptr_t)names};                        \
-        deleteNames(c, n, names, active->live);                                        \
+        deleteNames(c, n, names, recorder().live);                                        \
         if (forwarding(index)) real<void (GL_STDCALL *)(GLsizei, const GLuint *)>(index)(n, names); \
     }
 
@@ -232,7 +238,7 @@ GLenum GL_STDCALL rec_glGetError(void) {
         FUNCTION_INDEX(fn);                                                            \
         if (GLCall *c = recordCall(index)) c->args = {(double)name};                   \
         if (forwarding(index)) return real<GLboolean (GL_STDCALL *)(GLuint)>(index)(name); \
-        return active->live.count(name) ? 1 : 0;                                       \
+        return recorder().live.count(name) ? 1 : 0;                                       \
     }
 
 GEN_STUB(glGenTextures, nextTexture, liveTextures)
@@ -252,15 +258,15 @@ GLenum GL_STDCALL rec_glCheckFramebufferStatusEXT(GLenum target) {
     FUNCTION_INDEX(glCheckFramebufferStatusEXT);
     if (GLCall *c = recordCall(index)) c->args = {(double)target};
     if (forwarding(index)) return real<GLenum (GL_STDCALL *)(GLenum)>(index)(target);
-    return active->framebufferStatus;
+    return recorder().framebufferStatus;
 }
 
 GLhandleARB GL_STDCALL rec_glCreateProgramObjectARB(void) {
     FUNCTION_INDEX(glCreateProgramObjectARB);
     GLCall *c = recordCall(index);
     GLhandleARB h = forwarding(index) ? real<GLhandleARB (GL_STDCALL *)()>(index)()
-                                      : active->nextObject++;
-    if (h) active->liveObjects.insert(h);
+                                      : recorder().nextObject++;
+    if (h) recorder().liveObjects.insert(h);
     if (c) c->values.push_back((float)h);
     return h;
 }
@@ -270,8 +276,8 @@ GLhandleARB GL_STDCALL rec_glCreateShaderObjectARB(GLenum shaderType) {
     GLCall *c = recordCall(index);
     if (c) c->args = {(double)shaderType};
     GLhandleARB h = forwarding(index) ? real<GLhandleARB (GL_STDCALL *)(GLenum)>(index)(shaderType)
-                                      : active->nextObject++;
-    if (h) active->liveObjects.insert(h);
+                                      : recorder().nextObject++;
+    if (h) recorder().liveObjects.insert(h);
     if (c) c->values.push_back((float)h);
     return h;
 }
@@ -279,7 +285,7 @@ GLhandleARB GL_STDCALL rec_glCreateShaderObjectARB(GLenum shaderType) {
 void GL_STDCALL rec_glDeleteObjectARB(GLhandleARB obj) {
     FUNCTION_INDEX(glDeleteObjectARB);
     if (GLCall *c = recordCall(index)) c->args = {(double)obj};
-    active->liveObjects.erase(obj);
+    recorder().liveObjects.erase(obj);
     if (forwarding(index)) real<void (GL_STDCALL *)(GLhandleARB)>(index)(obj);
 }
 
@@ -306,13 +312,13 @@ void GL_STDCALL rec_glGetObjectParameterivARB(GLhandleARB obj, GLenum pname, GLi
     if (forwarding(index))
         return real<void (GL_STDCALL *)(GLhandleARB, GLenum, GLint *)>(index)(obj, pname, params);
     if (!params) return;
-    auto it = active->objectParameters.find({obj, pname});
-    if (it != active->objectParameters.end()) {
+    auto it = recorder().objectParameters.find({obj, pname});
+    if (it != recorder().objectParameters.end()) {
         *params = it->second;
         return;
     }
-    auto d = active->objectParameterDefaults.find(pname);
-    *params = d != active->objectParameterDefaults.end() ? d->second : 1;
+    auto d = recorder().objectParameterDefaults.find(pname);
+    *params = d != recorder().objectParameterDefaults.end() ? d->second : 1;
 }
 
 void GL_STDCALL rec_glGetInfoLogARB(GLhandleARB obj, GLsizei maxLength, GLsizei *length,
@@ -322,8 +328,8 @@ void GL_STDCALL rec_glGetInfoLogARB(GLhandleARB obj, GLsizei maxLength, GLsizei 
     if (forwarding(index))
         return real<void (GL_STDCALL *)(GLhandleARB, GLsizei, GLsizei *, GLcharARB *)>(index)(
             obj, maxLength, length, infoLog);
-    auto it = active->infoLogs.find(obj);
-    std::string log = it == active->infoLogs.end() ? std::string() : it->second;
+    auto it = recorder().infoLogs.find(obj);
+    std::string log = it == recorder().infoLogs.end() ? std::string() : it->second;
     GLsizei n = 0;
     if (infoLog && maxLength > 0) {
         n = (GLsizei)std::min<size_t>(log.size(), (size_t)maxLength - 1);
@@ -341,8 +347,8 @@ GLint GL_STDCALL rec_glGetUniformLocationARB(GLhandleARB programObj, const GLcha
     }
     if (forwarding(index))
         return real<GLint (GL_STDCALL *)(GLhandleARB, const GLcharARB *)>(index)(programObj, name);
-    auto it = active->uniformLocations.find(name ? name : "");
-    return it == active->uniformLocations.end() ? -1 : it->second;
+    auto it = recorder().uniformLocations.find(name ? name : "");
+    return it == recorder().uniformLocations.end() ? -1 : it->second;
 }
 
 GLint GL_STDCALL rec_glGetAttribLocationARB(GLhandleARB programObj, const GLcharARB *name) {
@@ -353,8 +359,8 @@ GLint GL_STDCALL rec_glGetAttribLocationARB(GLhandleARB programObj, const GLchar
     }
     if (forwarding(index))
         return real<GLint (GL_STDCALL *)(GLhandleARB, const GLcharARB *)>(index)(programObj, name);
-    auto it = active->attribLocations.find(name ? name : "");
-    return it == active->attribLocations.end() ? -1 : it->second;
+    auto it = recorder().attribLocations.find(name ? name : "");
+    return it == recorder().attribLocations.end() ? -1 : it->second;
 }
 
 void GL_STDCALL rec_glGetTexParameteriv(GLenum target, GLenum pname, GLint *params) {
@@ -362,8 +368,8 @@ void GL_STDCALL rec_glGetTexParameteriv(GLenum target, GLenum pname, GLint *para
     if (GLCall *c = recordCall(index)) c->args = {(double)target, (double)pname};
     if (forwarding(index))
         return real<void (GL_STDCALL *)(GLenum, GLenum, GLint *)>(index)(target, pname, params);
-    auto it = active->texParameters.find({target, pname});
-    if (params) *params = it == active->texParameters.end() ? 0 : it->second;
+    auto it = recorder().texParameters.find({target, pname});
+    if (params) *params = it == recorder().texParameters.end() ? 0 : it->second;
 }
 
 void GL_STDCALL rec_glGetTexLevelParameteriv(GLenum target, GLint level, GLenum pname,
@@ -373,8 +379,8 @@ void GL_STDCALL rec_glGetTexLevelParameteriv(GLenum target, GLint level, GLenum 
     if (forwarding(index))
         return real<void (GL_STDCALL *)(GLenum, GLint, GLenum, GLint *)>(index)(target, level,
                                                                                pname, params);
-    auto it = active->texLevelParameters.find({level, pname});
-    if (params) *params = it == active->texLevelParameters.end() ? 0 : it->second;
+    auto it = recorder().texLevelParameters.find({level, pname});
+    if (params) *params = it == recorder().texLevelParameters.end() ? 0 : it->second;
 }
 
 void GL_STDCALL rec_glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
@@ -389,5 +395,5 @@ void GL_STDCALL rec_glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height
     // Only the formats the project reads back: 1 byte per channel, packed rows.
     int channels = format == GL_RGBA ? 4 : format == GL_RGB ? 3 : 1;
     if (pixels && width > 0 && height > 0)
-        memset(pixels, active->readPixelsFill, (size_t)width * height * channels);
+        memset(pixels, recorder().readPixelsFill, (size_t)width * height * channels);
 }

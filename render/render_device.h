@@ -155,8 +155,9 @@ public:
     void setShader(ShaderHandle shader) { selectedShader = shader; }
     void setTexture(int unit, TextureHandle texture) { selectedTextures[unit] = texture; }
     // The next free unit, assigned to the sampler of that name at apply; the
-    // name is kept by pointer.
+    // name is kept by pointer. Names beyond the last unit are dropped.
     void setTexture(const char *samplerName, TextureHandle texture) {
+        if (selectedSamplerCount >= MAX_TEXTURE_UNITS) return;
         selectedSamplerNames[selectedSamplerCount] = samplerName;
         selectedTextures[selectedSamplerCount] = texture;
         selectedSamplerCount++;
