@@ -56,7 +56,14 @@ void runExecCommands() {
     }
 }
 
-bool lastFrame() { return commandLine.frames >= 0 && frameCount + 1 >= commandLine.frames; }
+// Set by closeWindow during the current window pass.
+bool closeRequested;
+
+// The frame being drawn is the last one of the run: the frame limit is
+// reached, or a close (other than a restart) was asked for while drawing it.
+bool lastFrame() {
+    return (commandLine.frames >= 0 && frameCount + 1 >= commandLine.frames) || (closeRequested && !restart);
+}
 
 void saveScreenshot(Image &image) {
     if (!image.saveImage(commandLine.screenshotFile, true)) {
@@ -105,6 +112,7 @@ void frameLoop() {
 // window, initGraphics or load failed.
 bool windowPass() {
     restart = false;
+    closeRequested = false;
     if (fullscreen && !app->setDisplayMode(fullscreenWidth, fullscreenHeight, refreshRate)) {
         platform->messageBox("Could not set display mode", "Error");
         fullscreen = false;
@@ -159,6 +167,11 @@ bool windowPass() {
 }
 
 } // namespace
+
+void closeWindow() {
+    closeRequested = true;
+    platform->postClose();
+}
 
 void handleWindowEvent(const WindowEvent &e) {
     if (tracing && (e.type == EVENT_KEY_DOWN || e.type == EVENT_KEY_UP || e.type == EVENT_CHAR ||

@@ -116,8 +116,6 @@ void setCursorVisible(bool visible) {
     app->cursorVisible = visible;
 }
 
-void closeWindow() { platform->postClose(); }
-
 void toggleFullscreen() {
     restart = true;
     if (fullscreen) {

@@ -85,7 +85,15 @@ void TestApp::resetCamera() {
     appLog.push_back("resetCamera");
     Application::resetCamera();
 }
-void TestApp::processControls() { appLog.push_back("processControls"); }
+void TestApp::processControls() {
+    appLog.push_back("processControls");
+    if (frames + 1 == closeInFrame)
+        closeWindow();
+    if (frames + 1 == toggleInFrame) {
+        toggleFullscreen();
+        closeWindow();
+    }
+}
 void TestApp::drawOverlay() { appLog.push_back("drawOverlay"); }
 void TestApp::onKey(unsigned key, bool pressed) {
     appLog.push_back("onKey " + std::to_string(key) + (pressed ? " down" : " up"));

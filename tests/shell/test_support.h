@@ -30,6 +30,10 @@ public:
     const char *loadError = nullptr;
     // Called from present() with the frame number (1 for the first frame).
     void (*onFrame)(int frame) = nullptr;
+    // Calls closeWindow from processControls in this frame (1 for the first).
+    int closeInFrame = 0;
+    // Calls toggleFullscreen and closeWindow from processControls in this frame.
+    int toggleInFrame = 0;
     int frames = 0;
 
     ~TestApp() override;
