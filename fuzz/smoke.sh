@@ -13,12 +13,19 @@ build=$1
 seconds=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCANDLES_FUZZ=ON -DCANDLES_SANITIZE=ON -DCANDLES_TESTS=OFF -DCANDLES_BENCH=OFF >/dev/null
+mkdir -p "$build"
+log="$build/fuzz-build.log"
 kinds="dds png tga bmp pcx"
 targets="fuzz_seeds"
 for kind in $kinds; do targets="$targets fuzz_$kind"; done
-cmake --build "$build" -j8 --target $targets >/dev/null
+if ! { CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+         -DCANDLES_FUZZ=ON -DCANDLES_SANITIZE=ON -DCANDLES_TESTS=OFF -DCANDLES_BENCH=OFF &&
+       cmake --build "$build" -j8 --target $targets; } >"$log" 2>&1; then
+  echo "fuzz smoke: building the harnesses failed:" >&2
+  tail -n 40 "$log" >&2
+  exit 1
+fi
 
 seeds="$build/fuzz-seeds"
 findings="$build/fuzz-findings"
