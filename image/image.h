@@ -2,8 +2,8 @@
 // the DDS/PNG/TGA/BMP/PCX readers and writers, and the in-place conversions.
 //
 // ImageFormat is a plain enum: write `Rgba8` or `ImageFormat::Rgba8`, both work.
-// Its `None` collides with X11's `None` macro, so include this header before
-// any Xlib header, or not in the same file.
+// Its `None` collides with X11's `None` macro: keep this header out of files
+// that include Xlib headers.
 //
 // Owned pixel buffers are allocated with new unsigned char[] and released
 // with delete[]; a buffer handed to setPixels with ownsPixels true must come
@@ -76,8 +76,8 @@ enum ImageFileType {
 // unknown extension gives IMAGE_FILE_UNKNOWN.
 ImageFileType getImageFileType(const char *fileName);
 
-// The side loadImage rounds to: the nearest power of two p, taking p / 2
-// when 4 × side < 3 × p (640 → 512, 768 → 1024).
+// The side loadImage rounds to: the smallest power of two p not below the
+// side, or p / 2 when 4 × side < 3 × p (640 → 512, 768 → 1024).
 int roundToPowerOfTwo(int side);
 
 // "Rgba8", "Dxt1", ...; "None" for values outside the table.
