@@ -112,6 +112,23 @@ TEST_F(GLApplicationTest, NoContextAtAllIsAFailure) {
     fsaaLevel = 4;
 }
 
+TEST_F(GLApplicationTest, TheLegacyRequestIsTheFirstInitGraphicsOne) {
+    fake.glContextResult = false;
+    fsaaLevel = 0;
+    EXPECT_FALSE(app.initGraphics());
+    ASSERT_EQ(fake.glRequests.size(), 2u);
+    EXPECT_EQ(fake.glRequests[1].accumBits, 0);
+    EXPECT_EQ(fake.glRequests[1].multisampleBuffers, 0);
+
+    app.accumBits = 64;
+    fake.glRequests.clear();
+    EXPECT_FALSE(app.initGraphics());
+    ASSERT_EQ(fake.glRequests.size(), 2u);
+    EXPECT_EQ(fake.glRequests[0].accumBits, 16);
+    EXPECT_EQ(fake.glRequests[1].accumBits, 0);
+    fsaaLevel = 4;
+}
+
 TEST_F(GLApplicationTest, AccumulationBufferWidthRule) {
     struct Case {
         bool accum;

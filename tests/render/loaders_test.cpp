@@ -373,6 +373,31 @@ TEST_F(LoaderTest, RefusedRenderTargetsLeaveNothingBehind) {
     EXPECT_TRUE(rec.calls.empty());
 }
 
+TEST_F(LoaderTest, CubeMapsUploadSixFacesAndDieWithThem) {
+    TextureRecord r = {};
+    r.type = TextureCube;
+    for (Image *&face : r.images) face = mippedImage(4, 4);
+    r.width = r.height = 4;
+    r.depth = 1;
+    r.format = Rgba8;
+    r.clampS = r.clampT = false;
+    ASSERT_TRUE(dev->createTexture(r));
+    TextureHandle t = dev->insertTexture(r);
+    Trace params = rec.trace("glTexParameteri");
+    EXPECT_EQ(params[0], call("glTexParameteri", {GL_TEXTURE_CUBE_MAP_ARB, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE}));
+    EXPECT_EQ(params[1], call("glTexParameteri", {GL_TEXTURE_CUBE_MAP_ARB, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE}));
+    std::vector<double> targets;
+    for (const GLCall &c : rec.calls)
+        if (c.is("glTexImage2D") && c.arg(1) == 0) targets.push_back(c.arg(0));
+    std::vector<double> faces;
+    for (int f = 0; f < 6; f++) faces.push_back(GL_TEXTURE_CUBE_MAP_POSITIVE_X_ARB + f);
+    EXPECT_EQ(targets, faces);
+    EXPECT_EQ(rec.count("glTexImage2D"), 6u * 3u);
+    EXPECT_EQ(rec.count("glTexParameteri"), 4u);  // no anisotropy on cube maps
+    dev->deleteTexture(t);  // the sanitizer build checks that the six images go too
+    for (Image *face : dev->textures[unsigned(t)].images) EXPECT_EQ(face, nullptr);
+}
+
 TEST_F(LoaderTest, DeletingTexturesFreesTheirObjectsAndImages) {
     TextureHandle a = dev->addTexture(mippedImage(4, 4), 0);
     TextureHandle rt = dev->addRenderTarget(64, 64, Rgba8, false);
