@@ -43,7 +43,7 @@ void resetCommandLine() {
 
 bool parseCommandLine(int argc, char **argv) {
     resetCommandLine();
-    for (int i = 1; i < argc; i++) {
+    for (int i = 1; i < argc; i += 2) {
         const char *option = argv[i];
         const char *value = i + 1 < argc ? argv[i + 1] : nullptr;
         bool known = true, valid = value != nullptr;
@@ -75,7 +75,6 @@ bool parseCommandLine(int argc, char **argv) {
                                                                     : "file name");
             return false;
         }
-        i++;
     }
     return true;
 }

@@ -4,6 +4,8 @@
 // the clocks. The only file besides the tests that sees SDL.
 #include "shell/platform.h"
 
+#include "shell/error_log.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -215,7 +217,7 @@ public:
         applyAttributes(windowAttributes);
         window = openWindow(x, y, width, height, fullscreen);
         if (!window) {
-            std::fprintf(stderr, "Could not create the window: %s\n", SDL_GetError());
+            addError(SDL_GetError());
             return false;
         }
         fullscreenWindow = fullscreen;
@@ -250,6 +252,7 @@ public:
             return;
         SDL_Event e{};
         e.type = closeEvent;
+        e.user.windowID = SDL_GetWindowID(window);
         SDL_PushEvent(&e);
     }
 
@@ -325,7 +328,8 @@ public:
             handleWindowEvent(e);
             return;
         default:
-            if (ev.type == closeEvent && window) {
+            // A close posted for an earlier window is dropped.
+            if (ev.type == closeEvent && window && ev.user.windowID == SDL_GetWindowID(window)) {
                 e.type = EVENT_CLOSE;
                 handleWindowEvent(e);
             }

@@ -48,16 +48,20 @@ TEST_F(PlatformSDLTest, WindowDeliversItsEventsSynchronously) {
     EXPECT_EQ(w, 320);
     EXPECT_EQ(h, 200);
 
-    // A close request goes through the queue and ends the message loop.
+    // A close request goes through the queue and ends the message loop;
+    // a second one for the same window is not left for the next window.
+    platform->postClose();
     platform->postClose();
     graphicsReady = false;
     bool running = true;
     for (int i = 0; i < 100 && running; i++)
         running = platform->pumpEvents();
     EXPECT_FALSE(running);
-    // Requests for a destroyed window are dropped.
-    platform->postClose();
-    EXPECT_TRUE(platform->pumpEvents());
+    platform->postClose(); // no window: nothing to close
+    ASSERT_TRUE(platform->createWindow(40, 30, 320, 200, false));
+    for (int i = 0; i < 10; i++)
+        EXPECT_TRUE(platform->pumpEvents());
+    platform->destroyWindow();
 }
 
 TEST_F(PlatformSDLTest, ContextFallbackAndWindowSystemServices) {
