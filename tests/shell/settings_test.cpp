@@ -162,6 +162,17 @@ TEST_F(SettingsTest, UnreadableFileGivesDefaultsAndIsNotReplaced) {
     EXPECT_TRUE(S_ISDIR(st.st_mode));
 }
 
+TEST_F(SettingsTest, OversizedFileIsRefusedAndKept) {
+    std::string file = "MouseSpeed=9\n" + std::string(2 << 20, '#');
+    config.write(file);
+    settings.clear();
+    loadSettings();
+    EXPECT_EQ(mouseSpeed, 5);
+    settings.setInteger("MouseSpeed", 7);
+    EXPECT_FALSE(settings.saveToRegistry());
+    EXPECT_EQ(config.read(), file);
+}
+
 TEST(SettingsStoreTest, NamesMatchCaseInsensitivelyAndEqualValuesChangeNothing) {
     SettingsStore store;
     store.path = "/nonexistent/for/this/test";
