@@ -84,6 +84,7 @@ void BM_DrawFrameIntoCountingTable(benchmark::State &state) {
     }
     state.counters["GL calls/frame"] = double(rec.totalCalls - before) / double(state.iterations());
     scene.exit();
+    scene.renderer->finish();
     delete scene.renderer;
     removeGLRecorder();
     clearExtensionFlags();

@@ -95,6 +95,7 @@ protected:
 
     void TearDown() override {
         app.exit();
+        app.renderer->finish();
         delete app.renderer;
         app.renderer = nullptr;
         ASSERT_EQ(chdir(previousDir), 0);
@@ -102,6 +103,7 @@ protected:
     }
 
     void reopen(const char *extensions) {
+        app.renderer->finish();
         delete app.renderer;
         install(extensions);
         app.renderer = new GLRenderDevice(nullptr, nullptr);
@@ -311,7 +313,7 @@ TEST_F(CandleAppTest, ShortFontFileLeavesTheRestOfTheTable) {
     std::string path = testing::TempDir() + "short.font";
     FILE *f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
-    const float values[7] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f};
+    const float values[8] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f};
     std::fwrite("HEAD", 1, 4, f);
     std::fwrite(values, 1, 30, f); // one glyph, two floats and half of a third
     std::fclose(f);
