@@ -65,11 +65,20 @@ bool lastFrame() {
     return (commandLine.frames >= 0 && frameCount + 1 >= commandLine.frames) || (closeRequested && !restart);
 }
 
-void saveScreenshot(Image &image) {
-    if (!image.saveImage(commandLine.screenshotFile, true)) {
-        char *text = errorText();
-        std::fprintf(stderr, "%sCould not save the screenshot \"%s\"\n", text, commandLine.screenshotFile);
-        std::free(text);
+// A screenshot that was asked for and not written fails the run.
+bool screenshotFailed;
+
+void saveScreenshot() {
+    Image image;
+    unsigned firstError = errorCount();
+    if (!app->captureScreenshot(image)) {
+        std::fprintf(stderr, "Could not capture the screenshot\n");
+        screenshotFailed = true;
+    } else if (!image.saveImage(commandLine.screenshotFile, true)) {
+        for (unsigned i = firstError; i < errorCount(); i++)
+            std::fprintf(stderr, "%s\n", errorLine(i));
+        std::fprintf(stderr, "Could not save the screenshot \"%s\"\n", commandLine.screenshotFile);
+        screenshotFailed = true;
     }
 }
 
@@ -96,13 +105,8 @@ void frameLoop() {
         app->beginFrame();
         app->drawFrame();
         app->drawOverlay();
-        if (commandLine.screenshotFile && lastFrame() && graphicsReady && loaded) {
-            Image image;
-            if (app->captureScreenshot(image))
-                saveScreenshot(image);
-            else
-                std::fprintf(stderr, "Could not capture the screenshot\n");
-        }
+        if (commandLine.screenshotFile && lastFrame() && graphicsReady && loaded)
+            saveScreenshot();
         app->present();
         frameCount++;
     }
@@ -266,6 +270,7 @@ int runApplication(int argc, char **argv) {
     platform->interactive = !commandLine.nonInteractive();
     frameCount = 0;
     execDone = false;
+    screenshotFailed = false;
     const char *traceVar = std::getenv("CANDLES_SHELL_TRACE");
     tracing = traceVar && traceVar[0] && std::strcmp(traceVar, "0") != 0;
 
@@ -292,6 +297,8 @@ int runApplication(int argc, char **argv) {
                 if (!windowPass())
                     exitCode = 1;
             } while (restart);
+            if (screenshotFailed)
+                exitCode = 1;
 
             trace("exit");
             app->exit();

@@ -278,7 +278,7 @@ TEST_F(LifecycleTest, WindowClassOrWindowFailure) {
 
 TEST_F(LifecycleTest, ScreenshotIsCapturedBeforeTheLastPresent) {
     testing::internal::CaptureStderr();
-    EXPECT_EQ(run({"--frames", "2", "--screenshot", "/nonexistent/shot.png"}), 0);
+    EXPECT_EQ(run({"--frames", "2", "--screenshot", "/nonexistent/shot.png"}), 1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Could not capture the screenshot"), std::string::npos);
     EXPECT_EQ(logOf({"drawOverlay", "captureScreenshot", "present"}),
               "drawOverlay present drawOverlay captureScreenshot present");
@@ -288,7 +288,7 @@ TEST_F(LifecycleTest, ScreenshotWithoutAFrameLimitIsTheFrameThatClosed) {
     testApp->toggleInFrame = 1; // a restart is not the end
     testApp->closeInFrame = 3;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(run({"--screenshot", "/nonexistent/shot.png"}), 0);
+    EXPECT_EQ(run({"--screenshot", "/nonexistent/shot.png"}), 1);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(logCount("captureScreenshot"), 1);
     EXPECT_EQ(logOf({"present", "captureScreenshot"}), "present present captureScreenshot present");

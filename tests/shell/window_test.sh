@@ -9,7 +9,8 @@
 #   keys       keys typed with xdotool arrive as virtual-key codes and
 #              character bytes: Latin-1 kept, others dropped, Alt combinations
 #              consumed
-#   screenshot --screenshot writes an 800x600 PNG of the last frame
+#   screenshot --screenshot writes an 800x600 PNG of the last frame; one
+#              that cannot be written fails the run
 #   load-failure  started away from its assets: exit status 1, the error
 #              text on standard error, no message box (it would block)
 set -u
@@ -107,6 +108,10 @@ screenshot)
     shot=$config/shot.png
     "$program" --frames 3 --screenshot "$shot" >"$log" 2>&1 || fail "exit status $?"
     [ "$(identify -format '%m %wx%h' "$shot" 2>/dev/null)" = "PNG 800x600" ] || fail "no 800x600 PNG"
+    "$program" --frames 1 --screenshot "$config/no/such/folder/shot.png" >"$log" 2>&1
+    rc=$?
+    [ $rc -eq 1 ] || fail "unwritable screenshot: exit status $rc"
+    grep -q 'Could not save the screenshot' "$log" || fail "no message for the unwritable screenshot"
     ;;
 load-failure)
     cd "$config" || exit 1
