@@ -203,7 +203,6 @@ FLOAT_ARRAYS = {
     'glUniformMatrix2fvARB': ('value', 4, 'count'),
     'glUniformMatrix3fvARB': ('value', 9, 'count'),
     'glUniformMatrix4fvARB': ('value', 16, 'count'),
-    'glBlendColorEXT': None,
     'glColor3fv': ('v', 3, None),
     'glColor4fv': ('v', 4, None),
     'glVertex3fv': ('v', 3, None),

@@ -284,6 +284,22 @@ TEST_F(RenderGLTest, RenderTargetDrawnSampledAndReadBack) {
     EXPECT_EQ(glGetError(), 0u);
 }
 
+TEST_F(RenderGLTest, MipmappedRenderTargetLevelsFollowTheDrawing) {
+    TextureHandle rt = dev->addRenderTarget(64, 64, Rgba8, true);
+    ASSERT_GE(rt, 0);
+    dev->changeRenderTarget(rt);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    dev->changeToBackBuffer();
+    glBindTexture(GL_TEXTURE_2D, dev->textures[unsigned(rt)].glTexture);
+    EXPECT_EQ(texParameter(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER), GLint(GL_LINEAR_MIPMAP_LINEAR));
+    std::vector<unsigned char> level(8 * 8 * 4);
+    glGetTexImage(GL_TEXTURE_2D, 3, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    EXPECT_EQ((std::vector<int>{level[0], level[1], level[2], level[3]}), (std::vector<int>{255, 0, 0, 255}));
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(glGetError(), 0u);
+}
+
 TEST_F(RenderGLTest, CaptureScreenshotTopRowFirst) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, clientWidth, clientHeight / 2);
