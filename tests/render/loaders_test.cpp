@@ -3,6 +3,7 @@
 // refusals.
 #include "device_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -222,6 +223,17 @@ TEST_F(LoaderTest, TextureUploadTrace) {
     Image *image = dev->textures[1].images[0];
     EXPECT_EQ(rec.calls[7].arg(8) - rec.calls[6].arg(8), 16.0);  // level 1 follows level 0
     EXPECT_EQ(rec.calls[6].arg(8), double(uintptr_t(image->pixels)));
+}
+
+TEST_F(LoaderTest, AChainShortOfOnePixelEndsAtItsLastLevel) {
+    Image *image = mippedImage(8, 8);
+    image->levelCount = 2;  // a DDS file may stop early
+    ASSERT_GE(dev->addTexture(image, 0), 0);
+    EXPECT_EQ(rec.trace("glTexImage2D").size(), 2u);
+    Trace params = rec.trace("glTexParameteri");
+    EXPECT_NE(std::find(params.begin(), params.end(),
+                        call("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1})),
+              params.end());
 }
 
 TEST_F(LoaderTest, CompressedUploadsAndDecompression) {
