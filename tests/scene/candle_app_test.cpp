@@ -273,6 +273,38 @@ TEST_F(CandleAppTest, DrawFrameRunsThePassesInOrder) {
     EXPECT_EQ(blends.back(), glCallText("glBlendFunc", {GL_CONSTANT_COLOR_EXT, GL_ONE}));
 }
 
+TEST_F(CandleAppTest, ANewWindowStartsTheGlowFromBlackAndKeepsTheFlame) {
+    ASSERT_TRUE(app.load());
+    sceneTime = 0.3f;
+    app.drawFrame();
+    unsigned particles = app.flame->particles.count;
+    int pair[2] = {swapA, swapB};
+
+    // The window goes (a fullscreen switch): a new device, load again.
+    reopen(SCENE_EXTENSIONS);
+    ASSERT_TRUE(app.load());
+    GLuint glowFb = app.renderer->textures[unsigned(app.glowTarget)].glFramebuffer;
+    GLuint blurFb = app.renderer->textures[unsigned(app.blurTarget)].glFramebuffer;
+    std::vector<std::string> order;
+    size_t afterBuffers = 0; // the targets are cleared after the model's buffers are made
+    for (size_t i = 0; i < rec.calls.size(); i++)
+        if (rec.calls[i].is("glBufferDataARB"))
+            afterBuffers = i + 1;
+    for (size_t i = afterBuffers; i < rec.calls.size(); i++) {
+        const GLCall &c = rec.calls[i];
+        if (c.is("glBindFramebufferEXT") && (c.arg(1) == glowFb || c.arg(1) == blurFb))
+            order.push_back(c.arg(1) == glowFb ? "glow" : "blur");
+        else if (c.is("glClear") && !order.empty())
+            order.push_back(c.arg(0) == (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT) ? "cleared" : "depth only");
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"glow", "cleared", "blur", "cleared"}));
+    EXPECT_NE(static_cast<VBOBatch *>(app.candleModel->batches[0])->vertexBuffer, 0u);
+    EXPECT_EQ(rec.count("glGenBuffersARB"), 2u); // the model's buffers, made in the new context
+    EXPECT_EQ(app.flame->particles.count, particles);
+    EXPECT_EQ(swapA, pair[0]);
+    EXPECT_EQ(swapB, pair[1]);
+}
+
 TEST_F(CandleAppTest, ZeroWidthWindowDrawsNothing) {
     ASSERT_TRUE(app.load());
     clientWidth = 0;
