@@ -35,6 +35,9 @@ wait_for() {
     return 1
 }
 
+# Windows are looked up with "search --all --pid $pid --name ...": without
+# --all, xdotool matches any one of the conditions, and other tests' windows
+# on the same display carry the same titles.
 start() {
     "$program" "$@" >"$log" 2>&1 &
     pid=$!
@@ -68,23 +71,23 @@ settings)
     ;;
 title)
     start --frames 100000000
-    wait_for xdotool search --pid "$pid" --name '^800x600$' || fail "no window titled 800x600"
+    wait_for xdotool search --all --pid "$pid" --name '^800x600$' || fail "no window titled 800x600"
     finish
     ;;
 alt-enter)
     start --frames 100000000
-    wait_for xdotool search --pid "$pid" --name '^800x600$' || fail "no window titled 800x600"
-    window=$(xdotool search --pid "$pid" --name '^800x600$' | head -1)
+    wait_for xdotool search --all --pid "$pid" --name '^800x600$' || fail "no window titled 800x600"
+    window=$(xdotool search --all --pid "$pid" --name '^800x600$' | head -1)
     xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
     xdotool key --clearmodifiers alt+Return
     wait_for grep -q '^shell: window pass fullscreen' "$log" || fail "no fullscreen pass after Alt+Enter"
-    wait_for xdotool search --pid "$pid" --name '^[0-9]+x[0-9]+$' || fail "no fullscreen window"
-    window=$(xdotool search --pid "$pid" --name '^[0-9]+x[0-9]+$' | head -1)
+    wait_for xdotool search --all --pid "$pid" --name '^[0-9]+x[0-9]+$' || fail "no fullscreen window"
+    window=$(xdotool search --all --pid "$pid" --name '^[0-9]+x[0-9]+$' | head -1)
     xdotool windowfocus "$window" 2>/dev/null
     sleep 0.3
     xdotool key --clearmodifiers alt+Return
     wait_for windowed_passes 2 || fail "no windowed pass after the second Alt+Enter"
-    wait_for xdotool search --pid "$pid" --name '^800x600$' || fail "the windowed window did not come back at 800x600"
+    wait_for xdotool search --all --pid "$pid" --name '^800x600$' || fail "the windowed window did not come back at 800x600"
     finish
     [ "$(grep -c '^shell: init$' "$log")" -eq 1 ] || fail "init not exactly once"
     [ "$(grep -c '^shell: window pass' "$log")" -eq 3 ] || fail "expected three window passes"
@@ -92,8 +95,8 @@ alt-enter)
     ;;
 keys)
     start --frames 100000000
-    wait_for xdotool search --pid "$pid" --name '^800x600$' || fail "no window titled 800x600"
-    window=$(xdotool search --pid "$pid" --name '^800x600$' | head -1)
+    wait_for xdotool search --all --pid "$pid" --name '^800x600$' || fail "no window titled 800x600"
+    window=$(xdotool search --all --pid "$pid" --name '^800x600$' | head -1)
     xdotool windowfocus "$window"
     xdotool key a Up shift+b F12 alt+x
     sleep 0.2
