@@ -220,6 +220,43 @@ TEST(ModelReader, FileFormsAndTheErrorLog) {
     std::remove(path.c_str());
 }
 
+// Every accepted file is consistent whatever its bytes: corrupted copies of
+// the real candle either fail or pass checkBatch (ASan watches the reads).
+TEST(ModelReader, CorruptedFilesAreRefusedOrConsistent) {
+    std::vector<unsigned char> original;
+    FILE *f = std::fopen(CANDLES_BUILD_DIR "/Models/Candle.omdl", "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof(chunk), f)) > 0)
+        original.insert(original.end(), chunk, chunk + n);
+    std::fclose(f);
+    ASSERT_GT(original.size(), 100u);
+
+    uint32_t seed = 12345;
+    auto next = [&seed]() { return seed = seed * 1664525u + 1013904223u; };
+    unsigned accepted = 0;
+    for (int round = 0; round < 400; round++) {
+        std::vector<unsigned char> file = original;
+        // Mostly the header and the formats, where the counts and offsets live.
+        for (int k = 0; k < 1 + int(next() % 4); k++) {
+            size_t at = next() % 2 ? next() % 108 : next() % file.size();
+            file[at] = (unsigned char)(next() >> 24);
+        }
+        if (round % 5 == 0)
+            file.resize(next() % file.size());
+        VBOModel model;
+        if (model.loadFromMemory(file.data(), file.size())) {
+            accepted++;
+            for (unsigned i = 0; i < model.batches.count; i++)
+                ASSERT_EQ(checkBatch(*model.batches[i]), nullptr) << round;
+        } else {
+            ASSERT_EQ(model.batches.count, 0u) << round;
+        }
+    }
+    EXPECT_GT(accepted, 0u); // vertex bytes may change freely
+}
+
 TEST(ModelWriter, RefusesInconsistentBatches) {
     Model model;
     Batch *b = model.createBatch();
