@@ -194,6 +194,7 @@ public:
         SDL_Window *w = SDL_CreateWindow("Title", x, y, width, height, flags);
         if (!w)
             return nullptr;
+        pinDriverLibraries(); // choosing the visual loaded the driver
         if (fullscreen) {
             if (haveFullscreenMode)
                 SDL_SetWindowDisplayMode(w, &fullscreenMode);
