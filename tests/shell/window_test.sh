@@ -43,6 +43,26 @@ start() {
     pid=$!
 }
 
+passes() { [ "$(grep -c '^shell: window pass' "$log")" -ge "$1" ]; }
+
+# Alt+Enter through the keyboard focus, until the program has made PASSES
+# window passes. Other programs on the display may take the focus away when
+# they map a window, so the key is sent again (after a pause long enough for
+# a late arrival to show) while no new pass has begun.
+toggle() {
+    local window
+    for _ in 1 2 3 4 5; do
+        window=$(xdotool search --all --pid "$pid" --name '^[0-9]+x[0-9]+$' | head -1)
+        [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null
+        xdotool key --clearmodifiers alt+Return
+        for _ in $(seq 30); do
+            passes "$1" && return 0
+            sleep 0.1
+        done
+    done
+    return 1
+}
+
 windowed_passes() { [ "$(grep -c '^shell: window pass windowed' "$log")" -eq "$1" ]; }
 
 finish() {
@@ -77,16 +97,11 @@ title)
 alt-enter)
     start --frames 100000000
     wait_for xdotool search --all --pid "$pid" --name '^800x600$' || fail "no window titled 800x600"
-    window=$(xdotool search --all --pid "$pid" --name '^800x600$' | head -1)
-    xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-    xdotool key --clearmodifiers alt+Return
-    wait_for grep -q '^shell: window pass fullscreen' "$log" || fail "no fullscreen pass after Alt+Enter"
+    toggle 2 || fail "no fullscreen pass after Alt+Enter"
+    grep -q '^shell: window pass fullscreen' "$log" || fail "the second pass is not fullscreen"
     wait_for xdotool search --all --pid "$pid" --name '^[0-9]+x[0-9]+$' || fail "no fullscreen window"
-    window=$(xdotool search --all --pid "$pid" --name '^[0-9]+x[0-9]+$' | head -1)
-    xdotool windowfocus "$window" 2>/dev/null
-    sleep 0.3
-    xdotool key --clearmodifiers alt+Return
-    wait_for windowed_passes 2 || fail "no windowed pass after the second Alt+Enter"
+    toggle 3 || fail "no windowed pass after the second Alt+Enter"
+    windowed_passes 2 || fail "the third pass is not windowed"
     wait_for xdotool search --all --pid "$pid" --name '^800x600$' || fail "the windowed window did not come back at 800x600"
     finish
     [ "$(grep -c '^shell: init$' "$log")" -eq 1 ] || fail "init not exactly once"
@@ -96,11 +111,10 @@ alt-enter)
 keys)
     start --frames 100000000
     wait_for xdotool search --all --pid "$pid" --name '^800x600$' || fail "no window titled 800x600"
+    # Sent to the window itself, so no other program can take them.
     window=$(xdotool search --all --pid "$pid" --name '^800x600$' | head -1)
-    xdotool windowfocus "$window"
-    xdotool key a Up shift+b F12 alt+x
-    sleep 0.2
-    xdotool type --delay 100 'é€z'
+    xdotool key --window "$window" a Up shift+b F12 alt+x
+    xdotool type --window "$window" --delay 100 'é€z'
     wait_for grep -q '^shell: char 122$' "$log" || fail "typed text did not arrive"
     finish
     got=$(grep -E '^shell: (key down|char|sys key down) ' "$log" | sed 's/^shell: //' | tr '\n' ',')
