@@ -13,14 +13,19 @@ status=0
 bash "$root/scripts/setup.sh" || exit 1
 
 run_ctest() {
-    local dir=$1 out
+    local dir=$1 out rcfile rc
     out=$(mktemp)
+    rcfile=$(mktemp)
+    # ctest's own status: xvfb-run's can also reflect its clean-up.
     if [ -z "${DISPLAY:-}" ]; then
-        xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" --output-on-failure -j8 2>&1 | tee "$out"
+        xvfb-run -a -s "-screen 0 1280x1024x24" \
+            bash -c 'ctest --test-dir "$1" --output-on-failure -j8; echo $? >"$2"' ctest "$dir" "$rcfile" 2>&1 | tee "$out"
     else
-        ctest --test-dir "$dir" --output-on-failure -j8 2>&1 | tee "$out"
+        bash -c 'ctest --test-dir "$1" --output-on-failure -j8; echo $? >"$2"' ctest "$dir" "$rcfile" 2>&1 | tee "$out"
     fi
-    local rc=${PIPESTATUS[0]}
+    rc=$(cat "$rcfile")
+    rm -f "$rcfile"
+    [ -n "$rc" ] || rc=1
     local line
     line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$out" | tail -1)
     rm -f "$out"
