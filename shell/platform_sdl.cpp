@@ -137,6 +137,10 @@ public:
     bool videoReady = false;
     bool quitPosted = false;
     bool fullscreenWindow = false;
+    // The window is mapped once its visual is settled (createGLContext) or
+    // at the first event pump, so that a window re-created for another
+    // visual never shows.
+    bool shown = false;
     SDL_DisplayMode fullscreenMode{};
     bool haveFullscreenMode = false;
     GLContextRequest windowAttributes{};
@@ -184,7 +188,7 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     }
 
-    // A new SDL window in the given state, not yet announced to the shell.
+    // A new hidden SDL window in the given state, not yet announced to the shell.
     SDL_Window *openWindow(int x, int y, int width, int height, bool fullscreen) {
         if (width < 1)
             width = 1;
@@ -201,8 +205,14 @@ public:
             if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN) != 0)
                 std::fprintf(stderr, "Fullscreen refused, staying in a window: %s\n", SDL_GetError());
         }
-        SDL_ShowWindow(w);
         return w;
+    }
+
+    void show() {
+        if (window && !shown) {
+            SDL_ShowWindow(window);
+            shown = true;
+        }
     }
 
     void dispatchGeometry(bool sizeChanged) {
@@ -222,6 +232,7 @@ public:
             return false;
         }
         fullscreenWindow = fullscreen;
+        shown = false;
         quitPosted = false;
         WindowEvent create{};
         create.type = EVENT_CREATE;
@@ -339,6 +350,7 @@ public:
     }
 
     bool pumpEvents() override {
+        show();
         SDL_Event ev;
         while (!quitPosted && SDL_PollEvent(&ev))
             dispatch(ev);
@@ -472,6 +484,8 @@ public:
             SDL_SetWindowTitle(replacement, title);
             SDL_DestroyWindow(window);
             window = replacement;
+            if (shown)
+                SDL_ShowWindow(window);
             windowAttributes = request;
             SDL_PumpEvents();
             SDL_FlushEvents(SDL_WINDOWEVENT, SDL_WINDOWEVENT);
@@ -486,6 +500,7 @@ public:
             return false;
         }
         pinDriverLibraries();
+        show();
         return true;
     }
 
@@ -518,6 +533,7 @@ public:
     }
 
     void swapBuffers() override {
+        show();
         if (window)
             SDL_GL_SwapWindow(window);
     }

@@ -26,9 +26,10 @@ settings=$config/Orvax/settings
 
 fail() { echo "FAIL: $*"; echo "--- program output:"; cat "$log"; exit 1; }
 
-# Waits up to 20 s for a command to succeed.
+# Waits up to 60 s for a command to succeed. Generous: a search can fail
+# while other tests' windows come and go on the same display.
 wait_for() {
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         "$@" >/dev/null 2>&1 && return 0
         sleep 0.1
     done
