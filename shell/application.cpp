@@ -128,6 +128,14 @@ bool windowPass() {
         y = 0;
         width = fullscreenWidth;
         height = fullscreenHeight;
+        // The nearest mode need not be the size asked for; the window covers
+        // the screen in the mode it runs in (without a window manager to
+        // stretch it, a smaller window would leave part of the screen unowned).
+        const DisplayModeList *list = app->displayModes;
+        if (list && list->currentMode >= 0) {
+            width = list->modes[unsigned(list->currentMode)].width;
+            height = list->modes[unsigned(list->currentMode)].height;
+        }
     } else {
         x = windowedLeft;
         y = windowedTop;

@@ -18,7 +18,7 @@ uint32_t absDiff(int32_t a, int32_t b) {
 
 } // namespace
 
-DisplayModeList::DisplayModeList() : platformModeCount(0) {
+DisplayModeList::DisplayModeList() : platformModeCount(0), currentMode(-1) {
     PlatformDisplayMode pm;
     for (int n = 0; platform->enumDisplayMode(n, pm); n++) {
         modes.add(DisplayMode{pm.width, pm.height, pm.bitsPerPixel, pm.refreshRate, int32_t(platformModes.count)});
@@ -98,12 +98,19 @@ bool DisplayModeList::setClosestMode(int width, int height, int bits, int refres
 }
 
 bool DisplayModeList::setMode(int index) {
+    currentMode = -1;
     if (index < 0 || unsigned(index) >= modes.count)
         return false;
-    return platform->changeDisplayMode(platformModes[unsigned(modes[unsigned(index)].platformIndex)]);
+    if (!platform->changeDisplayMode(platformModes[unsigned(modes[unsigned(index)].platformIndex)]))
+        return false;
+    currentMode = index;
+    return true;
 }
 
-bool DisplayModeList::resetMode() { return platform->restoreDisplayMode(); }
+bool DisplayModeList::resetMode() {
+    currentMode = -1;
+    return platform->restoreDisplayMode();
+}
 
 void Application::initDisplayModes() {
     displayModes = new DisplayModeList();

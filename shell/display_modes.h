@@ -22,6 +22,9 @@ public:
     int32_t platformModeCount;
     // Every mode exactly as enumerated, in enumeration order; never filtered.
     Array<PlatformDisplayMode> platformModes;
+    // Index in modes of the mode the screen was last switched to; -1 before
+    // the first switch, after a refused one and after resetMode.
+    int32_t currentMode;
 
     // Enumerates the platform's modes and sorts them by pixel count.
     DisplayModeList();

@@ -366,10 +366,11 @@ public:
             SDL_SetWindowTitle(window, text);
     }
 
+    // What the context draws into, which is what the viewport must cover.
     void getClientSize(int &width, int &height) override {
         width = height = 0;
         if (window)
-            SDL_GetWindowSize(window, &width, &height);
+            SDL_GL_GetDrawableSize(window, &width, &height);
     }
 
     void getWindowRect(int &x, int &y, int &width, int &height) override {

@@ -93,12 +93,18 @@ TEST_F(DisplayModesTest, FailuresAreReported) {
     give({{1024, 768, 32, 85}});
     delete app->displayModes;
     app->initDisplayModes();
+    EXPECT_TRUE(app->setDisplayMode(1024, 768, 85));
+    EXPECT_EQ(app->displayModes->currentMode, 0); // the window pass sizes the window by it
     fake.changeModeResult = false;
     EXPECT_FALSE(app->setDisplayMode(1024, 768, 85));
+    EXPECT_EQ(app->displayModes->currentMode, -1);
     EXPECT_FALSE(app->displayModes->setMode(1));
     EXPECT_FALSE(app->displayModes->setMode(-1));
+    fake.changeModeResult = true;
+    EXPECT_TRUE(app->setDisplayMode(1024, 768, 85));
     fake.restoreModeResult = false;
     EXPECT_FALSE(app->resetDisplayMode());
+    EXPECT_EQ(app->displayModes->currentMode, -1);
     EXPECT_EQ(fake.restoreCount, 1);
 }
 

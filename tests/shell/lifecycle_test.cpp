@@ -217,6 +217,25 @@ TEST_F(LifecycleTest, ClosingAFullscreenWindowRestoresTheDesktopMode) {
     EXPECT_LT(fake->find("restoreDisplayMode"), fake->find("destroyWindow"));
 }
 
+TEST_F(LifecycleTest, FullscreenWindowCoversTheModeItRunsIn) {
+    // 1024 x 768 asked for, only 1280 x 1024 offered.
+    config.write("Fullscreen=1\n");
+    fake->addMode(1280, 1024, 32, 60);
+    EXPECT_EQ(run({"--frames", "1"}), 0);
+    int warp = fake->find("setCursorPos 640 512");
+    int create = fake->find("createWindow 0 0 1280 1024 fullscreen");
+    ASSERT_NE(create, -1);
+    EXPECT_NE(warp, -1);
+    EXPECT_LT(warp, create);
+    EXPECT_EQ(logOf({"onSize"}), "onSize 1280x1024");
+    EXPECT_EQ(fake->title, "1280x1024");
+    EXPECT_EQ(centreX, 640);
+    EXPECT_EQ(centreY, 512);
+    // The settings keep the size asked for.
+    EXPECT_EQ(fullscreenWidth, 1024);
+    EXPECT_EQ(fullscreenHeight, 768);
+}
+
 TEST_F(LifecycleTest, UnsetDisplayModeFallsBackToAWindow) {
     config.write("Fullscreen=1\n");
     fake->addMode(1024, 768, 32, 85);

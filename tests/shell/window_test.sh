@@ -5,7 +5,10 @@
 #              eleven settings on a first run and leaves them alone on a second
 #   title      the live window is found by its title "800x600"
 #   alt-enter  Alt+Enter sent with xdotool goes fullscreen and back: three
-#              window passes, one init, exit status 0
+#              window passes, one init, exit status 0; the fullscreen window
+#              covers the screen, titled with its real size, and both it and
+#              the windowed one show the frame drawn at their size (the
+#              scene frozen with --fixed-step 0, so it matches a screenshot)
 #   keys       keys typed with xdotool arrive as virtual-key codes and
 #              character bytes: Latin-1 kept, others dropped, Alt combinations
 #              consumed
@@ -64,6 +67,40 @@ toggle() {
     return 1
 }
 
+# The image a window of the given size should show: shell_demo clears to one
+# colour; other programs draw the same frame as a screenshot at that size.
+expected_image() {
+    local width=$1 height=$2 out=$config/expected-$1x$2.png
+    if [ "$(basename "$program")" = shell_demo ]; then
+        convert -size "${width}x${height}" 'xc:rgb(26,51,102)' "$out"
+    else
+        local dir
+        dir=$(mktemp -d -p "$config")
+        mkdir -p "$dir/Orvax"
+        printf 'ShowFPS=0\nWindowedRight=%d\nWindowedBottom=%d\n' "$width" "$height" >"$dir/Orvax/settings"
+        XDG_CONFIG_HOME=$dir "$program" --frames 3 --fixed-step 0 --screenshot "$out" >>"$log" 2>&1 ||
+            fail "reference frame $1x$2: exit status $?"
+    fi
+    echo "$out"
+}
+
+# Whether the screen under window $1 shows image $2, tried for up to 30 s:
+# other tests' windows may cover it for a while. Up to 0.5 % of the pixels
+# may differ (edges are smoothed differently from one visual to another); a
+# shifted or cut frame differs in far more.
+shows() {
+    local window=$1 expected=$2 X Y WIDTH HEIGHT WINDOW SCREEN
+    for _ in $(seq 60); do
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        import -window root "$config/screen.png" 2>/dev/null &&
+            convert "$config/screen.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$config/window.png" &&
+            compare -metric AE -fuzz 10% "$config/window.png" "$expected" null: 2>&1 |
+            awk -v limit=$((WIDTH * HEIGHT / 200)) '{ exit !($1 + 0 <= limit) }' && return 0
+        sleep 0.5
+    done
+    return 1
+}
+
 windowed_passes() { [ "$(grep -c '^shell: window pass windowed' "$log")" -eq "$1" ]; }
 
 finish() {
@@ -96,14 +133,30 @@ title)
     finish
     ;;
 alt-enter)
-    start --frames 100000000
+    read -r screen_width screen_height < <(xdotool getdisplaygeometry)
+    screen=${screen_width}x$screen_height
+    full_expected=$(expected_image "$screen_width" "$screen_height")
+    windowed_expected=$(expected_image 800 600)
+    mkdir -p "$config/Orvax"
+    echo ShowFPS=0 >"$settings"
+    start --frames 100000000 --fixed-step 0
     wait_for xdotool search --all --pid "$pid" --name '^800x600$' || fail "no window titled 800x600"
+    window=$(xdotool search --all --pid "$pid" --name '^800x600$' | head -1)
+    shows "$window" "$windowed_expected" || fail "the first window does not show the frame"
     toggle 2 || fail "no fullscreen pass after Alt+Enter"
     grep -q '^shell: window pass fullscreen' "$log" || fail "the second pass is not fullscreen"
-    wait_for xdotool search --all --pid "$pid" --name '^[0-9]+x[0-9]+$' || fail "no fullscreen window"
+    # Xvfb offers only its screen's mode, whatever size the settings ask for.
+    wait_for xdotool search --all --pid "$pid" --name "^$screen\$" || fail "no fullscreen window titled $screen"
+    window=$(xdotool search --all --pid "$pid" --name "^$screen\$" | head -1)
+    geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
+    [ "$geometry" = "$screen" ] || fail "fullscreen window is $geometry on a $screen screen"
+    shows "$window" "$full_expected" || fail "the fullscreen window does not show the whole frame"
     toggle 3 || fail "no windowed pass after the second Alt+Enter"
     windowed_passes 2 || fail "the third pass is not windowed"
     wait_for xdotool search --all --pid "$pid" --name '^800x600$' || fail "the windowed window did not come back at 800x600"
+    window=$(xdotool search --all --pid "$pid" --name '^800x600$' | head -1)
+    # The camera came back as it left: mouse look in fullscreen began at the centre.
+    shows "$window" "$windowed_expected" || fail "the windowed window does not show the frame it showed first"
     finish
     [ "$(grep -c '^shell: init$' "$log")" -eq 1 ] || fail "init not exactly once"
     [ "$(grep -c '^shell: window pass' "$log")" -eq 3 ] || fail "expected three window passes"
