@@ -5,6 +5,7 @@
 
 #include "shell/application.h"
 #include "shell/command_line.h"
+#include "shell/shell.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -219,6 +220,7 @@ void timedemoStep(Application &a) {
         demoPlayCommand(a, commandLine.timedemoFile, response);
         if (!a.demoPlaying) {
             std::fprintf(stderr, "timedemo: %s: %s\n", commandLine.timedemoFile, response.c_str());
+            setExitStatus(1);
             timedemo.state = Timedemo::DONE;
             closeWindow();
             return;

@@ -19,7 +19,9 @@ extern DemoFrame lastRecorded;
 // The --timedemo run, driven from processControls: a few frames are drawn
 // before the playback starts (the first carries the start-up time, the next
 // ones the driver's lazy compilation), then one pass is played and timed, the
-// summary line goes to standard output and the window is closed.
+// summary line goes to standard output and the window is closed. A file
+// without a record to play is reported on standard error and ends the run
+// with status 1.
 const int TIMEDEMO_WARMUP_FRAMES = 3;
 struct Timedemo {
     enum State { WARMUP, PLAYING, DONE } state = WARMUP;

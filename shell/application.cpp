@@ -65,20 +65,19 @@ bool lastFrame() {
     return (commandLine.frames >= 0 && frameCount + 1 >= commandLine.frames) || (closeRequested && !restart);
 }
 
-// A screenshot that was asked for and not written fails the run.
-bool screenshotFailed;
+int exitStatus;
 
 void saveScreenshot() {
     Image image;
     unsigned firstError = errorCount();
     if (!app->captureScreenshot(image)) {
         std::fprintf(stderr, "Could not capture the screenshot\n");
-        screenshotFailed = true;
+        setExitStatus(1);
     } else if (!image.saveImage(commandLine.screenshotFile, true)) {
         for (unsigned i = firstError; i < errorCount(); i++)
             std::fprintf(stderr, "%s\n", errorLine(i));
         std::fprintf(stderr, "Could not save the screenshot \"%s\"\n", commandLine.screenshotFile);
-        screenshotFailed = true;
+        setExitStatus(1);
     }
 }
 
@@ -180,6 +179,8 @@ bool windowPass() {
 
 } // namespace
 
+void setExitStatus(int status) { exitStatus = status; }
+
 void closeWindow() {
     closeRequested = true;
     platform->postClose();
@@ -278,7 +279,7 @@ int runApplication(int argc, char **argv) {
     platform->interactive = !commandLine.nonInteractive();
     frameCount = 0;
     execDone = false;
-    screenshotFailed = false;
+    exitStatus = 0;
     const char *traceVar = std::getenv("CANDLES_SHELL_TRACE");
     tracing = traceVar && traceVar[0] && std::strcmp(traceVar, "0") != 0;
 
@@ -305,8 +306,8 @@ int runApplication(int argc, char **argv) {
                 if (!windowPass())
                     exitCode = 1;
             } while (restart);
-            if (screenshotFailed)
-                exitCode = 1;
+            if (exitCode == 0)
+                exitCode = exitStatus;
 
             trace("exit");
             app->exit();

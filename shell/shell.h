@@ -4,3 +4,8 @@
 #pragma once
 
 int runApplication(int argc, char **argv);
+
+// The status runApplication returns when start-up and the windows succeeded
+// (0 unless set): how a scripted run reports a failure found while running,
+// such as a --timedemo file that cannot be played. The last call wins.
+void setExitStatus(int status);

@@ -1,5 +1,6 @@
 // Demo recording and playback, the demo commands and the timedemo summary.
 #include "interaction/keys.h"
+#include "shell/shell.h"
 #include "temp_dir.h"
 #include "test_app.h"
 
@@ -187,6 +188,33 @@ TEST_F(DemoTest, TimedemoOfAMissingFileCloses) {
     a->processControls();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "timedemo: missing.dem: Error playing demo\n");
     EXPECT_EQ(closes(), 1);
+}
+
+// Through the whole shell: the run ends with status 1 and the one line.
+TEST_F(DemoTest, FailedTimedemoEndsTheRunWithStatusOne) {
+    const char *previousConfig = std::getenv("XDG_CONFIG_HOME");
+    std::string keptConfig = previousConfig ? previousConfig : "";
+    setenv("XDG_CONFIG_HOME", dir.path.c_str(), 1); // the settings saved at exit land here
+    writeFile("short.dem", std::string(23, '\x01'));
+    writeFile("empty.dem", "");
+    for (const char *file : {"missing.dem", "short.dem", "empty.dem"}) {
+        SCOPED_TRACE(file);
+        fresh();
+        // --frames only bounds the run should the failure not close the window.
+        const char *argv[] = {"candles", "--timedemo", file, "--fixed-step", "0.01", "--frames", "50"};
+        int closesBefore = closes();
+        testing::internal::CaptureStderr();
+        int status = runApplication(7, const_cast<char **>(argv));
+        std::string err = testing::internal::GetCapturedStderr();
+        a = nullptr; // deleted by the shutdown
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(err, "timedemo: " + std::string(file) + ": Error playing demo\n");
+        EXPECT_EQ(closes() - closesBefore, 1);
+    }
+    if (previousConfig)
+        setenv("XDG_CONFIG_HOME", keptConfig.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(TimedemoSummary, Percentiles) {

@@ -258,6 +258,20 @@ TEST_F(LifecycleTest, InitFailureEndsAtOnceWithStatusOne) {
     EXPECT_EQ(app, testApp);
 }
 
+TEST_F(LifecycleTest, ExitStatusSetWhileRunningIsReturnedAfterAnOrderlyShutdown) {
+    testApp->onFrame = [](int frame) {
+        if (frame == 2)
+            setExitStatus(3);
+    };
+    EXPECT_EQ(run({"--frames", "4"}), 3);
+    EXPECT_EQ(lifecycle(), "init resetCamera createMenus initGraphics load unload exitGraphics exit destructor");
+    EXPECT_TRUE(config.exists());
+
+    // Each run starts from 0.
+    app = testApp = new TestApp();
+    EXPECT_EQ(run({"--frames", "1"}), 0);
+}
+
 TEST_F(LifecycleTest, InitGraphicsFailureShowsTheLogAndShutsDown) {
     testApp->initGraphicsResult = false;
     testApp->initGraphicsError = "No context\r\nfor you\n";
