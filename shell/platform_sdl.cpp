@@ -146,6 +146,11 @@ public:
     GLContextRequest windowAttributes{};
     std::string glxExtensions;
     Uint32 closeEvent = 0;
+    // Modifiers as of the key event being dispatched (or the last one).
+    // SDL_GetModState() holds the state after the whole pumped batch, which
+    // misses a Ctrl released in the same batch as the C it was pressed with.
+    SDL_Keymod keyMod = KMOD_NONE;
+    bool haveKeyMod = false;
 
     ~SDLPlatform() override {
         if (context)
@@ -270,6 +275,13 @@ public:
 
     void postQuit(int) override { quitPosted = true; }
 
+    void noteModifiers(const SDL_Event &ev) {
+        keyMod = SDL_Keymod(ev.key.keysym.mod);
+        haveKeyMod = true;
+    }
+
+    SDL_Keymod modifiers() const { return haveKeyMod ? keyMod : SDL_GetModState(); }
+
     void dispatch(const SDL_Event &ev) {
         WindowEvent e{};
         switch (ev.type) {
@@ -297,6 +309,7 @@ public:
             handleWindowEvent(e);
             return;
         case SDL_KEYDOWN: {
+            noteModifiers(ev);
             unsigned vk = virtualKeyOf(ev.key.keysym.sym);
             if (!vk)
                 return;
@@ -311,6 +324,7 @@ public:
             return;
         }
         case SDL_KEYUP: {
+            noteModifiers(ev);
             unsigned vk = virtualKeyOf(ev.key.keysym.sym);
             if (!vk)
                 return;
@@ -320,8 +334,9 @@ public:
             return;
         }
         case SDL_TEXTINPUT:
-            // Left Alt with a key is a system key, which types nothing.
-            if ((SDL_GetModState() & KMOD_LALT) != 0 && (SDL_GetModState() & KMOD_CTRL) == 0)
+            // Left Alt with a key is a system key, which types nothing. The
+            // text follows its key-down, whose modifiers are the ones noted.
+            if ((modifiers() & KMOD_LALT) != 0 && (modifiers() & KMOD_CTRL) == 0)
                 return;
             decodeText(ev.text.text, emitChar);
             return;
@@ -408,7 +423,7 @@ public:
     void showCursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
     bool isKeyDown(int virtualKey) override {
-        SDL_Keymod mod = SDL_GetModState();
+        SDL_Keymod mod = modifiers();
         if (virtualKey == 16)
             return (mod & KMOD_SHIFT) != 0;
         if (virtualKey == 17)

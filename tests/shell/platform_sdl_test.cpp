@@ -4,6 +4,7 @@
 #include "shell/platform.h"
 #include "test_support.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -132,6 +133,49 @@ TEST_F(PlatformSDLTest, ClipboardGetsLatin1AsUtf8) {
     std::remove(name);
     std::remove(done.c_str());
     EXPECT_EQ(text.str(), "caf\xc3\xa9 \xc3\x97 1\r\n");
+    platform->destroyWindow();
+}
+
+SDL_Event keyEvent(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+// Ctrl as it was when C went down, though the whole press arrives in one
+// batch: Ctrl+C in the console copies its history only when Ctrl was held.
+TEST_F(PlatformSDLTest, CtrlIsTakenAtTheKeyPress) {
+    ASSERT_TRUE(platform->createWindow(0, 0, 64, 64, false));
+    const SDL_Event ctrlDown = keyEvent(SDL_KEYDOWN, SDLK_LCTRL, SDL_SCANCODE_LCTRL, KMOD_LCTRL);
+    const SDL_Event ctrlUp = keyEvent(SDL_KEYUP, SDLK_LCTRL, SDL_SCANCODE_LCTRL, KMOD_NONE);
+    const SDL_Event cWithCtrl = keyEvent(SDL_KEYDOWN, SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL);
+    const SDL_Event cAlone = keyEvent(SDL_KEYDOWN, SDLK_c, SDL_SCANCODE_C, KMOD_NONE);
+    struct Case {
+        std::vector<SDL_Event> batch;
+        bool copied;
+    } cases[] = {
+        {{ctrlDown, cWithCtrl, ctrlUp}, true},
+        {{ctrlDown, ctrlUp, cAlone}, false},
+    };
+    app->addConsoleLine("history");
+    consoleOpen = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.copied ? "Ctrl held" : "Ctrl released first");
+        ASSERT_EQ(SDL_SetClipboardText("untouched"), 0);
+        platform->pumpEvents();
+        for (SDL_Event e : c.batch)
+            SDL_PushEvent(&e);
+        platform->pumpEvents();
+        EXPECT_FALSE(platform->isKeyDown(17)); // afterwards, as the last event left it
+        char *text = SDL_GetClipboardText();
+        EXPECT_STREQ(text, c.copied ? "history\r\n" : "untouched");
+        SDL_free(text);
+    }
+    consoleOpen = false;
     platform->destroyWindow();
 }
 
