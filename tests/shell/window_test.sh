@@ -67,8 +67,9 @@ toggle() {
     return 1
 }
 
-# The image a window of the given size should show: shell_demo clears to one
-# colour; other programs draw the same frame as a screenshot at that size.
+# Writes $config/expected-WIDTHxHEIGHT.png, the image a window of that size
+# should show: shell_demo clears to one colour; other programs draw the same
+# frame as a screenshot at that size.
 expected_image() {
     local width=$1 height=$2 out=$config/expected-$1x$2.png
     if [ "$(basename "$program")" = shell_demo ]; then
@@ -81,7 +82,6 @@ expected_image() {
         XDG_CONFIG_HOME=$dir "$program" --frames 3 --fixed-step 0 --screenshot "$out" >>"$log" 2>&1 ||
             fail "reference frame $1x$2: exit status $?"
     fi
-    echo "$out"
 }
 
 # Whether the screen under window $1 shows image $2, tried for up to 30 s:
@@ -89,9 +89,13 @@ expected_image() {
 # may differ (edges are smoothed differently from one visual to another); a
 # shifted or cut frame differs in far more.
 shows() {
-    local window=$1 expected=$2 X Y WIDTH HEIGHT WINDOW SCREEN
+    local window=$1 expected=$2 geometry X Y WIDTH HEIGHT WINDOW SCREEN
     for _ in $(seq 60); do
-        eval "$(xdotool getwindowgeometry --shell "$window")"
+        if ! geometry=$(xdotool getwindowgeometry --shell "$window"); then
+            sleep 0.5
+            continue
+        fi
+        eval "$geometry"
         import -window root "$config/screen.png" 2>/dev/null &&
             convert "$config/screen.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$config/window.png" &&
             compare -metric AE -fuzz 10% "$config/window.png" "$expected" null: 2>&1 |
@@ -135,8 +139,10 @@ title)
 alt-enter)
     read -r screen_width screen_height < <(xdotool getdisplaygeometry)
     screen=${screen_width}x$screen_height
-    full_expected=$(expected_image "$screen_width" "$screen_height")
-    windowed_expected=$(expected_image 800 600)
+    expected_image "$screen_width" "$screen_height"
+    expected_image 800 600
+    full_expected=$config/expected-$screen.png
+    windowed_expected=$config/expected-800x600.png
     mkdir -p "$config/Orvax"
     echo ShowFPS=0 >"$settings"
     start --frames 100000000 --fixed-step 0
