@@ -350,4 +350,24 @@ bool allocateImage(Image &image, int64_t w, int64_t h, ImageFormat format, int l
     return true;
 }
 
+void writeRowsBottomUp(unsigned char *dst, size_t dstStride, const unsigned char *pixels, int width,
+                       int height, int channels, bool rgbOrder)
+{
+    size_t rowBytes = size_t(width) * size_t(channels);
+    int r = rgbOrder ? 2 : 0, b = rgbOrder ? 0 : 2;
+    for (int y = height - 1; y >= 0; y--, dst += dstStride) {
+        const unsigned char *src = pixels + size_t(y) * rowBytes;
+        if (channels < 3) {
+            memcpy(dst, src, rowBytes);
+            continue;
+        }
+        for (size_t i = 0; i < rowBytes; i += size_t(channels)) {
+            dst[i] = src[i + r];
+            dst[i + 1] = src[i + 1];
+            dst[i + 2] = src[i + b];
+            if (channels == 4) dst[i + 3] = src[i + 3];
+        }
+    }
+}
+
 } // namespace imagedetail

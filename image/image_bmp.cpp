@@ -110,21 +110,6 @@ bool Image::saveBMPToMemory(std::vector<unsigned char> &out, bool rgbOrder) cons
         for (int k = 0; k < 256; k++) memset(h + BMP_HEADER_SIZE + 4 * k, k, 4);
     }
 
-    size_t rowBytes = size_t(width) * size_t(channels);
-    int r = rgbOrder ? 2 : 0, b = rgbOrder ? 0 : 2;
-    unsigned char *dst = out.data() + headerBytes;
-    for (int y = height - 1; y >= 0; y--, dst += rowSize) {
-        const unsigned char *src = pixels + size_t(y) * rowBytes;
-        if (grey) {
-            memcpy(dst, src, rowBytes);
-            continue;
-        }
-        for (size_t i = 0; i < rowBytes; i += size_t(channels)) {
-            dst[i] = src[i + r];
-            dst[i + 1] = src[i + 1];
-            dst[i + 2] = src[i + b];
-            if (channels == 4) dst[i + 3] = src[i + 3];
-        }
-    }
+    writeRowsBottomUp(out.data() + headerBytes, rowSize, pixels, width, height, channels, rgbOrder);
     return true;
 }

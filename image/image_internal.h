@@ -41,4 +41,9 @@ bool allocateImage(Image &image, int64_t w, int64_t h, ImageFormat format, int l
 
 inline int levelsFor(bool reserveMipMaps) { return reserveMipMaps ? ALL_LEVELS : 1; }
 
+// Writes level 0 bottom row first, as BMP and TGA store it, each row at
+// dstStride bytes from the last, with 3- and 4-channel pixels blue first.
+void writeRowsBottomUp(unsigned char *dst, size_t dstStride, const unsigned char *pixels, int width,
+                       int height, int channels, bool rgbOrder);
+
 } // namespace imagedetail

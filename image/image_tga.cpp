@@ -159,20 +159,6 @@ bool Image::saveTGAToMemory(std::vector<unsigned char> &out, bool rgbOrder) cons
     }
     size_t start = out.size();
     out.resize(start + rowBytes * size_t(height));
-    unsigned char *dst = out.data() + start;
-    int r = rgbOrder ? 2 : 0, b = rgbOrder ? 0 : 2;
-    for (int y = height - 1; y >= 0; y--, dst += rowBytes) {
-        const unsigned char *src = pixels + size_t(y) * rowBytes;
-        if (grey) {
-            memcpy(dst, src, rowBytes);
-            continue;
-        }
-        for (size_t i = 0; i < rowBytes; i += size_t(channels)) {
-            dst[i] = src[i + r];
-            dst[i + 1] = src[i + 1];
-            dst[i + 2] = src[i + b];
-            if (channels == 4) dst[i + 3] = src[i + 3];
-        }
-    }
+    writeRowsBottomUp(out.data() + start, rowBytes, pixels, width, height, channels, rgbOrder);
     return true;
 }
