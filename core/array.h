@@ -6,8 +6,7 @@
 #include <cstring>
 #include <type_traits>
 
-template <class T>
-class Array {
+template <class T> class Array {
     static_assert(std::is_trivially_copyable<T>::value, "Array holds plain records only");
 
 public:
@@ -16,7 +15,8 @@ public:
     T *data = nullptr;
 
     Array() = default;
-    explicit Array(unsigned n) : capacity(n), count(n), data(n ? static_cast<T *>(std::calloc(n, sizeof(T))) : nullptr) {}
+    explicit Array(unsigned n)
+        : capacity(n), count(n), data(n ? static_cast<T *>(std::calloc(n, sizeof(T))) : nullptr) {}
     ~Array() { std::free(data); }
     Array(const Array &) = delete;
     Array &operator=(const Array &) = delete;
@@ -24,7 +24,8 @@ public:
     unsigned add(const T &value) {
         if (count >= capacity) {
             unsigned newCapacity = capacity == 0 ? 8 : capacity * 2;
-            T *grown = static_cast<T *>(std::realloc(static_cast<void *>(data), size_t(newCapacity) * sizeof(T)));
+            T *grown = static_cast<T *>(
+                std::realloc(static_cast<void *>(data), size_t(newCapacity) * sizeof(T)));
             if (!grown)
                 std::abort();
             data = grown;

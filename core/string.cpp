@@ -21,7 +21,8 @@ String::String(const char *s, unsigned n) : data(allocate(n + 1)), length(n), ca
     data[n] = 0;
 }
 
-String::String(const String &other) : data(allocate(other.capacity)), length(other.length), capacity(other.capacity) {
+String::String(const String &other)
+    : data(allocate(other.capacity)), length(other.length), capacity(other.capacity) {
     std::memcpy(data, other.data, length + 1);
 }
 
@@ -203,6 +204,10 @@ static String concatenate(const char *a, unsigned an, const char *b, unsigned bn
     return String(t);
 }
 
-String operator+(const String &a, const char *b) { return concatenate(a.data, a.length, b, unsigned(std::strlen(b))); }
+String operator+(const String &a, const char *b) {
+    return concatenate(a.data, a.length, b, unsigned(std::strlen(b)));
+}
 
-String operator+(const char *a, const String &b) { return concatenate(a, unsigned(std::strlen(a)), b.data, b.length); }
+String operator+(const char *a, const String &b) {
+    return concatenate(a, unsigned(std::strlen(a)), b.data, b.length);
+}

@@ -11,13 +11,32 @@ struct vec2 {
 struct vec3 {
     float x, y, z;
 
-    vec3 &operator+=(const vec3 &b) { x += b.x; y += b.y; z += b.z; return *this; }
-    vec3 &operator-=(const vec3 &b) { x -= b.x; y -= b.y; z -= b.z; return *this; }
-    vec3 &operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+    vec3 &operator+=(const vec3 &b) {
+        x += b.x;
+        y += b.y;
+        z += b.z;
+        return *this;
+    }
+    vec3 &operator-=(const vec3 &b) {
+        x -= b.x;
+        y -= b.y;
+        z -= b.z;
+        return *this;
+    }
+    vec3 &operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
 };
 
-inline vec3 operator+(const vec3 &a, const vec3 &b) { return vec3{a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline vec3 operator-(const vec3 &a, const vec3 &b) { return vec3{a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline vec3 operator+(const vec3 &a, const vec3 &b) {
+    return vec3{a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline vec3 operator-(const vec3 &a, const vec3 &b) {
+    return vec3{a.x - b.x, a.y - b.y, a.z - b.z};
+}
 inline vec3 operator-(const vec3 &a) { return vec3{-a.x, -a.y, -a.z}; }
 inline vec3 operator*(float s, const vec3 &a) { return vec3{s * a.x, s * a.y, s * a.z}; }
 inline vec3 operator*(const vec3 &a, float s) { return vec3{a.x * s, a.y * s, a.z * s}; }
@@ -33,7 +52,9 @@ struct vec4 {
     float x, y, z, w;
 };
 
-inline vec4 operator+(const vec4 &a, const vec4 &b) { return vec4{a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
+inline vec4 operator+(const vec4 &a, const vec4 &b) {
+    return vec4{a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+}
 inline vec4 operator*(float s, const vec4 &a) { return vec4{s * a.x, s * a.y, s * a.z, s * a.w}; }
 inline vec4 operator*(const vec4 &a, float s) { return vec4{a.x * s, a.y * s, a.z * s, a.w * s}; }
 inline vec4 lerp(const vec4 &a, const vec4 &b, float t) { return a * (1 - t) + b * t; }
@@ -48,10 +69,8 @@ struct mat4 {
     float m[16];
 
     mat4() = default;
-    mat4(float m00, float m01, float m02, float m03,
-         float m10, float m11, float m12, float m13,
-         float m20, float m21, float m22, float m23,
-         float m30, float m31, float m32, float m33)
+    mat4(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13,
+         float m20, float m21, float m22, float m23, float m30, float m31, float m32, float m33)
         : m{m00, m01, m02, m03, m10, m11, m12, m13, m20, m21, m22, m23, m30, m31, m32, m33} {}
 
     float &operator()(int r, int c) { return m[4 * r + c]; }
@@ -61,9 +80,7 @@ struct mat4 {
 
 static_assert(sizeof(mat4) == 64, "mat4 is 16 contiguous floats");
 
-inline mat4 identity4() {
-    return mat4(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
-}
+inline mat4 identity4() { return mat4(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1); }
 
 // M <- M * T(v), in place.
 inline void translate(mat4 &M, const vec3 &v) {
@@ -84,18 +101,14 @@ inline mat4 rotateZXY(float ax, float ay, float az) {
     float ca = std::cos(ax), sa = std::sin(ax);
     float cb = std::cos(ay), sb = std::sin(ay);
     float cc = std::cos(az), sc = std::sin(az);
-    return mat4(cc * cb + sa * sb * sc, -sc * ca, sa * sc * cb - cc * sb, 0,
-                sc * cb - sa * sb * cc, cc * ca, -sb * sc - sa * cb * cc, 0,
-                sb * ca, sa, cb * ca, 0,
-                0, 0, 0, 1);
+    return mat4(cc * cb + sa * sb * sc, -sc * ca, sa * sc * cb - cc * sb, 0, sc * cb - sa * sb * cc,
+                cc * ca, -sb * sc - sa * cb * cc, 0, sb * ca, sa, cb * ca, 0, 0, 0, 0, 1);
 }
 
 // View space looks down +z (clip w = view z). aspect is height / width, so
 // fov is the horizontal field of view.
 inline mat4 perspectiveMatrix(float fov, float aspect, float zNear, float zFar) {
     float t = std::tan(fov / 2);
-    return mat4(1 / t, 0, 0, 0,
-                0, 1 / (aspect * t), 0, 0,
-                0, 0, (zFar + zNear) / (zFar - zNear), -2 * zNear * zFar / (zFar - zNear),
-                0, 0, 1, 0);
+    return mat4(1 / t, 0, 0, 0, 0, 1 / (aspect * t), 0, 0, 0, 0, (zFar + zNear) / (zFar - zNear),
+                -2 * zNear * zFar / (zFar - zNear), 0, 0, 1, 0);
 }

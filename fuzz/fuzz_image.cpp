@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // The last byte picks the channel order and the mipmap mode.
     bool rgbOrder = size > 0 && (data[size - 1] & 1);
     MipMapMode mode = size > 0 ? MipMapMode(((data[size - 1] >> 1) & 3) % 3) : NoMipMaps;
     Image image;
     if (!image.loadImageFromMemory(data, size, FUZZ_FILE_TYPE, rgbOrder, mode)) {
-        if (image.pixels || image.width || image.height || image.levelCount || image.format != None) __builtin_trap();
+        if (image.pixels || image.width || image.height || image.levelCount || image.format != None)
+            __builtin_trap();
         return 0;
     }
     image.decompress(rgbOrder);

@@ -12,23 +12,23 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-bool writeFile(const std::string &path, const Bytes &data)
-{
+bool writeFile(const std::string &path, const Bytes &data) {
     FILE *f = fopen(path.c_str(), "wb");
-    if (!f) return false;
+    if (!f)
+        return false;
     bool ok = fwrite(data.data(), 1, data.size(), f) == data.size();
     return fclose(f) == 0 && ok;
 }
 
-Bytes pattern(size_t n)
-{
+Bytes pattern(size_t n) {
     Bytes b(n);
-    for (size_t i = 0; i < n; i++) b[i] = uint8_t(i < n / 2 ? 40 : i * 37);  // a run, then variety
+    for (size_t i = 0; i < n; i++)
+        b[i] = uint8_t(i < n / 2 ? 40 : i * 37); // a run, then variety
     return b;
 }
 
-bool save(const std::string &dir, const char *name, int w, int h, ImageFormat format, bool mipmapped, ImageFileType type)
-{
+bool save(const std::string &dir, const char *name, int w, int h, ImageFormat format,
+          bool mipmapped, ImageFileType type) {
     Image image;
     Image sizer;
     sizer.width = w;
@@ -44,8 +44,7 @@ bool save(const std::string &dir, const char *name, int w, int h, ImageFormat fo
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: fuzz_seeds DIR\n");
         return 2;
@@ -53,7 +52,8 @@ int main(int argc, char **argv)
     std::string root = argv[1];
     mkdir(root.c_str(), 0755);
     const char *kinds[] = {"dds", "png", "tga", "bmp", "pcx"};
-    const ImageFileType types[] = {IMAGE_FILE_DDS, IMAGE_FILE_PNG, IMAGE_FILE_TGA, IMAGE_FILE_BMP, IMAGE_FILE_PCX};
+    const ImageFileType types[] = {IMAGE_FILE_DDS, IMAGE_FILE_PNG, IMAGE_FILE_TGA, IMAGE_FILE_BMP,
+                                   IMAGE_FILE_PCX};
     bool ok = true;
     for (int k = 0; k < 5; k++) {
         std::string dir = root + "/" + kinds[k];
@@ -73,9 +73,11 @@ int main(int argc, char **argv)
     ok &= save(dds, "ati2", 4, 4, Ati2, false, IMAGE_FILE_DDS);
 
     // Run-length and 16-bit TGA files, which the writer never makes.
-    Bytes rle = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 2, 0, 24, 0x20, 0x83, 1, 2, 3, 0x01, 4, 5, 6, 7, 8, 9};
+    Bytes rle = {0, 0,  10,   0,    0, 0, 0, 0,    0, 0, 0, 0, 3, 0, 2,
+                 0, 24, 0x20, 0x83, 1, 2, 3, 0x01, 4, 5, 6, 7, 8, 9};
     ok &= writeFile(root + "/tga/rle24", rle);
-    Bytes mapped = {2, 1, 9, 0, 0, 2, 0, 16, 0, 0, 0, 0, 2, 0, 2, 0, 8, 0, 'i', 'd', 0x00, 0x7C, 0xE0, 0x03, 0x81, 0, 0x01, 1, 0};
+    Bytes mapped = {2, 1, 9, 0,   0,   2,    0,    16,   0,    0,    0, 0,    2, 0, 2,
+                    0, 8, 0, 'i', 'd', 0x00, 0x7C, 0xE0, 0x03, 0x81, 0, 0x01, 1, 0};
     ok &= writeFile(root + "/tga/mapped_rle", mapped);
     Bytes sixteen = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 16, 0, 0x00, 0xFC, 0x1F, 0x00};
     ok &= writeFile(root + "/tga/rgb16", sixteen);

@@ -43,31 +43,28 @@ const FormatInfo formatTable[] = {
 };
 static_assert(sizeof(formatTable) / sizeof(formatTable[0]) == Mono24 + 1, "one entry per format");
 
-const FormatInfo &info(ImageFormat format)
-{
-    if (format < None || format > Mono24) return formatTable[0];
+const FormatInfo &info(ImageFormat format) {
+    if (format < None || format > Mono24)
+        return formatTable[0];
     return formatTable[format];
 }
 
-char lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-bool sameExtension(const char *a, const char *b)
-{
+bool sameExtension(const char *a, const char *b) {
     while (*a && *b) {
-        if (lower(*a) != lower(*b)) return false;
+        if (lower(*a) != lower(*b))
+            return false;
         a++;
         b++;
     }
     return *a == *b;
 }
 
-bool readFile(const char *fileName, std::vector<unsigned char> &data)
-{
+bool readFile(const char *fileName, std::vector<unsigned char> &data) {
     FILE *file = fopen(fileName, "rb");
-    if (!file) return false;
+    if (!file)
+        return false;
     bool ok = false;
     if (fseek(file, 0, SEEK_END) == 0) {
         long size = ftell(file);
@@ -81,28 +78,36 @@ bool readFile(const char *fileName, std::vector<unsigned char> &data)
 }
 
 // Writes all or nothing: a failed write removes what was created.
-bool writeFile(const char *fileName, const std::vector<unsigned char> &data)
-{
+bool writeFile(const char *fileName, const std::vector<unsigned char> &data) {
     FILE *file = fopen(fileName, "wb");
-    if (!file) return false;
+    if (!file)
+        return false;
     bool ok = data.empty() || fwrite(data.data(), 1, data.size(), file) == data.size();
-    if (fflush(file) != 0) ok = false;
-    if (fclose(file) != 0) ok = false;
-    if (!ok) remove(fileName);
+    if (fflush(file) != 0)
+        ok = false;
+    if (fclose(file) != 0)
+        ok = false;
+    if (!ok)
+        remove(fileName);
     return ok;
 }
 
 } // namespace
 
-ImageFileType getImageFileType(const char *fileName)
-{
+ImageFileType getImageFileType(const char *fileName) {
     const char *dot = fileName ? strrchr(fileName, '.') : nullptr;
-    if (!dot) return IMAGE_FILE_UNKNOWN;
-    if (sameExtension(dot, ".dds")) return IMAGE_FILE_DDS;
-    if (sameExtension(dot, ".png")) return IMAGE_FILE_PNG;
-    if (sameExtension(dot, ".tga")) return IMAGE_FILE_TGA;
-    if (sameExtension(dot, ".bmp")) return IMAGE_FILE_BMP;
-    if (sameExtension(dot, ".pcx")) return IMAGE_FILE_PCX;
+    if (!dot)
+        return IMAGE_FILE_UNKNOWN;
+    if (sameExtension(dot, ".dds"))
+        return IMAGE_FILE_DDS;
+    if (sameExtension(dot, ".png"))
+        return IMAGE_FILE_PNG;
+    if (sameExtension(dot, ".tga"))
+        return IMAGE_FILE_TGA;
+    if (sameExtension(dot, ".bmp"))
+        return IMAGE_FILE_BMP;
+    if (sameExtension(dot, ".pcx"))
+        return IMAGE_FILE_PCX;
     return IMAGE_FILE_UNKNOWN;
 }
 
@@ -112,8 +117,7 @@ int getBytesPerPixel(ImageFormat format) { return info(format).bytesPerPixel; }
 int getBytesPerBlock(ImageFormat format) { return info(format).bytesPerBlock; }
 bool isCompressedFormat(ImageFormat format) { return format >= Dxt1 && format <= Ati2; }
 
-float fastInverseSqrt(float x)
-{
+float fastInverseSqrt(float x) {
     int32_t i;
     memcpy(&i, &x, sizeof i);
     i = 0x5F3759DF - (i >> 1);
@@ -123,18 +127,16 @@ float fastInverseSqrt(float x)
 }
 
 Image::Image()
-    : pixels(nullptr), width(0), height(0), levelCount(0), format(None), ownsPixels(true)
-{
+    : pixels(nullptr), width(0), height(0), levelCount(0), format(None), ownsPixels(true) {}
+
+Image::~Image() {
+    if (ownsPixels)
+        delete[] pixels;
 }
 
-Image::~Image()
-{
-    if (ownsPixels) delete[] pixels;
-}
-
-void Image::clear()
-{
-    if (ownsPixels) delete[] pixels;
+void Image::clear() {
+    if (ownsPixels)
+        delete[] pixels;
     pixels = nullptr;
     ownsPixels = true;
     width = 0;
@@ -144,9 +146,9 @@ void Image::clear()
 }
 
 void Image::setPixels(unsigned char *newPixels, int newWidth, int newHeight, ImageFormat newFormat,
-                      bool newOwnsPixels, bool mipMapped)
-{
-    if (ownsPixels && pixels != newPixels) delete[] pixels;
+                      bool newOwnsPixels, bool mipMapped) {
+    if (ownsPixels && pixels != newPixels)
+        delete[] pixels;
     pixels = newPixels;
     width = newWidth;
     height = newHeight;
@@ -155,30 +157,30 @@ void Image::setPixels(unsigned char *newPixels, int newWidth, int newHeight, Ima
     levelCount = mipMapped ? getFullLevelCount() : 1;
 }
 
-unsigned char *Image::getPixels(int level) const
-{
-    if (level < 0 || level >= levelCount || !pixels) return nullptr;
+unsigned char *Image::getPixels(int level) const {
+    if (level < 0 || level >= levelCount || !pixels)
+        return nullptr;
     return pixels + getDataSize(0, level, None);
 }
 
-int Image::getWidth(int level) const
-{
-    if (level < 0 || level >= 31) return 1;
+int Image::getWidth(int level) const {
+    if (level < 0 || level >= 31)
+        return 1;
     int w = width >> level;
     return w > 1 ? w : 1;
 }
 
-int Image::getHeight(int level) const
-{
-    if (level < 0 || level >= 31) return 1;
+int Image::getHeight(int level) const {
+    if (level < 0 || level >= 31)
+        return 1;
     int h = height >> level;
     return h > 1 ? h : 1;
 }
 
-int Image::getFullLevelCount() const
-{
+int Image::getFullLevelCount() const {
     unsigned int size = unsigned(width > height ? width : height);
-    if (width < 0 || height < 0) return 0;
+    if (width < 0 || height < 0)
+        return 0;
     int count = 0;
     while (size) {
         size >>= 1;
@@ -187,53 +189,71 @@ int Image::getFullLevelCount() const
     return count;
 }
 
-int Image::getDataSize(int firstLevel, int count, ImageFormat sizeFormat) const
-{
-    if (sizeFormat == None) sizeFormat = format;
-    int unit = isCompressedFormat(sizeFormat) ? getBytesPerBlock(sizeFormat) : getBytesPerPixel(sizeFormat);
-    if (unit == 0 || firstLevel < 0) return 0;
+int Image::getDataSize(int firstLevel, int count, ImageFormat sizeFormat) const {
+    if (sizeFormat == None)
+        sizeFormat = format;
+    int unit = isCompressedFormat(sizeFormat) ? getBytesPerBlock(sizeFormat)
+                                              : getBytesPerPixel(sizeFormat);
+    if (unit == 0 || firstLevel < 0)
+        return 0;
     int64_t w = int64_t(getWidth(firstLevel)) * 2;
     int64_t h = int64_t(getHeight(firstLevel)) * 2;
     int64_t sum = 0;
     bool blocks = isCompressedFormat(sizeFormat);
     for (int i = 0; i < count; i++) {
-        if (w == 1 && h == 1) break;
-        if (w > 1) w >>= 1;
-        if (h > 1) h >>= 1;
+        if (w == 1 && h == 1)
+            break;
+        if (w > 1)
+            w >>= 1;
+        if (h > 1)
+            h >>= 1;
         sum += blocks ? ((w + 3) / 4) * ((h + 3) / 4) : w * h;
     }
     int64_t bytes = sum * unit;
     return bytes > INT32_MAX ? INT32_MAX : int(bytes);
 }
 
-int Image::getPixelCount(int firstLevel, int count) const
-{
-    if (firstLevel < 0) return 0;
+int Image::getPixelCount(int firstLevel, int count) const {
+    if (firstLevel < 0)
+        return 0;
     int64_t w = int64_t(getWidth(firstLevel)) * 2;
     int64_t h = int64_t(getHeight(firstLevel)) * 2;
     int64_t sum = 0;
     for (int i = 0; i < count; i++) {
-        if (w == 1 && h == 1) break;
-        if (w > 1) w >>= 1;
-        if (h > 1) h >>= 1;
+        if (w == 1 && h == 1)
+            break;
+        if (w > 1)
+            w >>= 1;
+        if (h > 1)
+            h >>= 1;
         sum += w * h;
     }
     return sum > INT32_MAX ? INT32_MAX : int(sum);
 }
 
 bool Image::loadImageFromMemory(const void *data, size_t size, ImageFileType type, bool rgbOrder,
-                                MipMapMode mode)
-{
+                                MipMapMode mode) {
     clear();
     bool reserve = mode > NoMipMaps;
     bool ok = false;
     switch (type) {
-    case IMAGE_FILE_DDS: ok = loadDDSFromMemory(data, size, rgbOrder, reserve); break;
-    case IMAGE_FILE_PNG: ok = loadPNGFromMemory(data, size, rgbOrder, reserve); break;
-    case IMAGE_FILE_TGA: ok = loadTGAFromMemory(data, size, rgbOrder, reserve); break;
-    case IMAGE_FILE_BMP: ok = loadBMPFromMemory(data, size, rgbOrder, reserve); break;
-    case IMAGE_FILE_PCX: ok = loadPCXFromMemory(data, size, rgbOrder, reserve); break;
-    default: break;
+    case IMAGE_FILE_DDS:
+        ok = loadDDSFromMemory(data, size, rgbOrder, reserve);
+        break;
+    case IMAGE_FILE_PNG:
+        ok = loadPNGFromMemory(data, size, rgbOrder, reserve);
+        break;
+    case IMAGE_FILE_TGA:
+        ok = loadTGAFromMemory(data, size, rgbOrder, reserve);
+        break;
+    case IMAGE_FILE_BMP:
+        ok = loadBMPFromMemory(data, size, rgbOrder, reserve);
+        break;
+    case IMAGE_FILE_PCX:
+        ok = loadPCXFromMemory(data, size, rgbOrder, reserve);
+        break;
+    default:
+        break;
     }
     if (!ok) {
         clear();
@@ -250,36 +270,40 @@ bool Image::loadImageFromMemory(const void *data, size_t size, ImageFileType typ
         // Block formats cannot be resized; they keep their size.
         resize(newWidth, newHeight, Bilinear);
     }
-    if (levelCount == 0) levelCount = getFullLevelCount();
-    if (mode == BuildMipMaps) createMipMaps();
+    if (levelCount == 0)
+        levelCount = getFullLevelCount();
+    if (mode == BuildMipMaps)
+        createMipMaps();
     return true;
 }
 
-int roundToPowerOfTwo(int side)
-{
+int roundToPowerOfTwo(int side) {
     int p = 1;
-    while (p < side && p < (1 << 30)) p <<= 1;
-    if (int64_t(4) * side < int64_t(3) * p) p >>= 1;
+    while (p < side && p < (1 << 30))
+        p <<= 1;
+    if (int64_t(4) * side < int64_t(3) * p)
+        p >>= 1;
     return p;
 }
 
-bool Image::loadImage(const char *fileName, bool rgbOrder, MipMapMode mode)
-{
+bool Image::loadImage(const char *fileName, bool rgbOrder, MipMapMode mode) {
     clear();
     ImageFileType type = getImageFileType(fileName);
-    if (type == IMAGE_FILE_UNKNOWN) return false;
+    if (type == IMAGE_FILE_UNKNOWN)
+        return false;
     std::vector<unsigned char> data;
-    if (!readFile(fileName, data)) return false;
+    if (!readFile(fileName, data))
+        return false;
     return loadImageFromMemory(data.data(), data.size(), type, rgbOrder, mode);
 }
 
-#define IMAGE_FILE_READER(NAME)                                                    \
-    bool Image::NAME(const char *fileName, bool rgbOrder, bool reserveMipMaps)    \
-    {                                                                              \
-        clear();                                                                   \
-        std::vector<unsigned char> data;                                           \
-        if (!readFile(fileName, data)) return false;                               \
-        return NAME##FromMemory(data.data(), data.size(), rgbOrder, reserveMipMaps); \
+#define IMAGE_FILE_READER(NAME)                                                                    \
+    bool Image::NAME(const char *fileName, bool rgbOrder, bool reserveMipMaps) {                   \
+        clear();                                                                                   \
+        std::vector<unsigned char> data;                                                           \
+        if (!readFile(fileName, data))                                                             \
+            return false;                                                                          \
+        return NAME##FromMemory(data.data(), data.size(), rgbOrder, reserveMipMaps);               \
     }
 
 IMAGE_FILE_READER(loadDDS)
@@ -288,32 +312,38 @@ IMAGE_FILE_READER(loadTGA)
 IMAGE_FILE_READER(loadBMP)
 IMAGE_FILE_READER(loadPCX)
 
-bool Image::saveImageToMemory(std::vector<unsigned char> &out, ImageFileType type, bool rgbOrder) const
-{
+bool Image::saveImageToMemory(std::vector<unsigned char> &out, ImageFileType type,
+                              bool rgbOrder) const {
     switch (type) {
-    case IMAGE_FILE_DDS: return saveDDSToMemory(out, rgbOrder);
-    case IMAGE_FILE_PNG: return savePNGToMemory(out, rgbOrder);
-    case IMAGE_FILE_TGA: return saveTGAToMemory(out, rgbOrder);
-    case IMAGE_FILE_BMP: return saveBMPToMemory(out, rgbOrder);
-    case IMAGE_FILE_PCX: return savePCXToMemory(out, rgbOrder);
-    default: return false;
+    case IMAGE_FILE_DDS:
+        return saveDDSToMemory(out, rgbOrder);
+    case IMAGE_FILE_PNG:
+        return savePNGToMemory(out, rgbOrder);
+    case IMAGE_FILE_TGA:
+        return saveTGAToMemory(out, rgbOrder);
+    case IMAGE_FILE_BMP:
+        return saveBMPToMemory(out, rgbOrder);
+    case IMAGE_FILE_PCX:
+        return savePCXToMemory(out, rgbOrder);
+    default:
+        return false;
     }
 }
 
-bool Image::saveImage(const char *fileName, bool rgbOrder) const
-{
+bool Image::saveImage(const char *fileName, bool rgbOrder) const {
     ImageFileType type = getImageFileType(fileName);
     std::vector<unsigned char> data;
-    if (!saveImageToMemory(data, type, rgbOrder)) return false;
+    if (!saveImageToMemory(data, type, rgbOrder))
+        return false;
     return writeFile(fileName, data);
 }
 
-#define IMAGE_FILE_WRITER(NAME)                                      \
-    bool Image::NAME(const char *fileName, bool rgbOrder) const     \
-    {                                                                \
-        std::vector<unsigned char> data;                             \
-        if (!NAME##ToMemory(data, rgbOrder)) return false;           \
-        return writeFile(fileName, data);                            \
+#define IMAGE_FILE_WRITER(NAME)                                                                    \
+    bool Image::NAME(const char *fileName, bool rgbOrder) const {                                  \
+        std::vector<unsigned char> data;                                                           \
+        if (!NAME##ToMemory(data, rgbOrder))                                                       \
+            return false;                                                                          \
+        return writeFile(fileName, data);                                                          \
     }
 
 IMAGE_FILE_WRITER(saveDDS)
@@ -324,35 +354,38 @@ IMAGE_FILE_WRITER(savePCX)
 
 namespace imagedetail {
 
-int64_t chainBytes(int w, int h, ImageFormat format, int levels)
-{
+int64_t chainBytes(int w, int h, ImageFormat format, int levels) {
     bool blocks = isCompressedFormat(format);
     int unit = blocks ? getBytesPerBlock(format) : getBytesPerPixel(format);
     int64_t sum = 0;
     int64_t lw = w < 1 ? 1 : w, lh = h < 1 ? 1 : h;
     for (int i = 0; i < levels; i++) {
         sum += blocks ? ((lw + 3) / 4) * ((lh + 3) / 4) : lw * lh;
-        if (lw == 1 && lh == 1) break;
-        if (lw > 1) lw >>= 1;
-        if (lh > 1) lh >>= 1;
+        if (lw == 1 && lh == 1)
+            break;
+        if (lw > 1)
+            lw >>= 1;
+        if (lh > 1)
+            lh >>= 1;
     }
     return sum * unit;
 }
 
-bool allocateImage(Image &image, int64_t w, int64_t h, ImageFormat format, int levels, bool zero)
-{
-    if (!validSide(w) || !validSide(h)) return false;
+bool allocateImage(Image &image, int64_t w, int64_t h, ImageFormat format, int levels, bool zero) {
+    if (!validSide(w) || !validSide(h))
+        return false;
     int64_t bytes = chainBytes(int(w), int(h), format, levels);
-    if (bytes <= 0 || bytes > INT32_MAX) return false;
-    unsigned char *buffer = zero ? new unsigned char[size_t(bytes)]() : new unsigned char[size_t(bytes)];
+    if (bytes <= 0 || bytes > INT32_MAX)
+        return false;
+    unsigned char *buffer =
+        zero ? new unsigned char[size_t(bytes)]() : new unsigned char[size_t(bytes)];
     image.setPixels(buffer, int(w), int(h), format, true, false);
     image.levelCount = 0;
     return true;
 }
 
 void writeRowsBottomUp(unsigned char *dst, size_t dstStride, const unsigned char *pixels, int width,
-                       int height, int channels, bool rgbOrder)
-{
+                       int height, int channels, bool rgbOrder) {
     size_t rowBytes = size_t(width) * size_t(channels);
     int r = rgbOrder ? 2 : 0, b = rgbOrder ? 0 : 2;
     for (int y = height - 1; y >= 0; y--, dst += dstStride) {
@@ -365,7 +398,8 @@ void writeRowsBottomUp(unsigned char *dst, size_t dstStride, const unsigned char
             dst[i] = src[i + r];
             dst[i + 1] = src[i + 1];
             dst[i + 2] = src[i + b];
-            if (channels == 4) dst[i + 3] = src[i + 3];
+            if (channels == 4)
+                dst[i + 3] = src[i + 3];
         }
     }
 }

@@ -84,8 +84,8 @@ int roundToPowerOfTwo(int side);
 const char *getFormatName(ImageFormat format);
 
 int getChannelCount(ImageFormat format);
-int getBytesPerPixel(ImageFormat format);   // 0 for None and block formats
-int getBytesPerBlock(ImageFormat format);   // 0 for non-block formats
+int getBytesPerPixel(ImageFormat format); // 0 for None and block formats
+int getBytesPerBlock(ImageFormat format); // 0 for non-block formats
 bool isCompressedFormat(ImageFormat format);
 
 float fastInverseSqrt(float x);
@@ -123,8 +123,8 @@ public:
     bool loadBMP(const char *fileName, bool rgbOrder, bool reserveMipMaps);
     bool loadPCX(const char *fileName, bool rgbOrder, bool reserveMipMaps);
 
-    bool loadImageFromMemory(const void *data, size_t size, ImageFileType type,
-                             bool rgbOrder, MipMapMode mode);
+    bool loadImageFromMemory(const void *data, size_t size, ImageFileType type, bool rgbOrder,
+                             MipMapMode mode);
     bool loadDDSFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps);
     bool loadPNGFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps);
     bool loadTGAFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps);
@@ -143,7 +143,8 @@ public:
     bool savePCX(const char *fileName, bool rgbOrder) const;
 
     // Memory writers replace the contents of `out`.
-    bool saveImageToMemory(std::vector<unsigned char> &out, ImageFileType type, bool rgbOrder) const;
+    bool saveImageToMemory(std::vector<unsigned char> &out, ImageFileType type,
+                           bool rgbOrder) const;
     bool saveDDSToMemory(std::vector<unsigned char> &out, bool rgbOrder) const;
     bool savePNGToMemory(std::vector<unsigned char> &out, bool rgbOrder) const;
     bool saveTGAToMemory(std::vector<unsigned char> &out, bool rgbOrder) const;

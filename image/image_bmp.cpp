@@ -12,15 +12,17 @@ const int BMP_FILE_HEADER_SIZE = 14;
 const int BMP_INFO_HEADER_SIZE = 40;
 const int BMP_HEADER_SIZE = BMP_FILE_HEADER_SIZE + BMP_INFO_HEADER_SIZE;
 
-size_t bmpRowSize(int64_t width, int bytesPerPixel) { return size_t((width * bytesPerPixel + 3) & ~int64_t(3)); }
+size_t bmpRowSize(int64_t width, int bytesPerPixel) {
+    return size_t((width * bytesPerPixel + 3) & ~int64_t(3));
+}
 
 } // namespace
 
-bool Image::loadBMPFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps)
-{
+bool Image::loadBMPFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps) {
     clear();
     const unsigned char *file = static_cast<const unsigned char *>(data);
-    if (!file || size < size_t(BMP_HEADER_SIZE) || read16(file) != 0x4D42) return false;
+    if (!file || size < size_t(BMP_HEADER_SIZE) || read16(file) != 0x4D42)
+        return false;
 
     uint32_t dataOffset = read32(file + 10);
     uint32_t infoSize = read32(file + 14);
@@ -32,25 +34,34 @@ bool Image::loadBMPFromMemory(const void *data, size_t size, bool rgbOrder, bool
 
     bool topFirst = fileHeight < 0;
     int64_t h = topFirst ? -int64_t(fileHeight) : int64_t(fileHeight);
-    if (!validSide(w) || !validSide(h)) return false;
-    if (!(bits == 24 || bits == 32 || (bits == 8 && compression == 0))) return false;
+    if (!validSide(w) || !validSide(h))
+        return false;
+    if (!(bits == 24 || bits == 32 || (bits == 8 && compression == 0)))
+        return false;
 
     // The colour table follows the information header, whatever its length.
-    size_t tableOffset = size_t(BMP_FILE_HEADER_SIZE) + (infoSize > uint32_t(BMP_INFO_HEADER_SIZE) ? size_t(infoSize) : size_t(BMP_INFO_HEADER_SIZE));
+    size_t tableOffset = size_t(BMP_FILE_HEADER_SIZE) + (infoSize > uint32_t(BMP_INFO_HEADER_SIZE)
+                                                             ? size_t(infoSize)
+                                                             : size_t(BMP_INFO_HEADER_SIZE));
     size_t tableEntries = 0;
-    if (bits == 8) tableEntries = coloursUsed > 0 && coloursUsed < 256 ? coloursUsed : 256;
+    if (bits == 8)
+        tableEntries = coloursUsed > 0 && coloursUsed < 256 ? coloursUsed : 256;
     size_t rowsOffset = tableOffset + tableEntries * 4;
-    if (rowsOffset > size) return false;
-    if (dataOffset >= rowsOffset && dataOffset <= size) rowsOffset = dataOffset;
+    if (rowsOffset > size)
+        return false;
+    if (dataOffset >= rowsOffset && dataOffset <= size)
+        rowsOffset = dataOffset;
 
     int fileBytesPerPixel = bits / 8;
     size_t rowSize = bmpRowSize(w, fileBytesPerPixel);
     size_t rowData = size_t(w) * size_t(fileBytesPerPixel);
     // The last row's padding may be missing.
-    if (int64_t(rowSize) * (h - 1) + int64_t(rowData) > int64_t(size - rowsOffset)) return false;
+    if (int64_t(rowSize) * (h - 1) + int64_t(rowData) > int64_t(size - rowsOffset))
+        return false;
 
     ImageFormat fmt = bits == 32 ? Rgba8 : Rgb8;
-    if (!allocateImage(*this, w, h, fmt, levelsFor(reserveMipMaps), false)) return false;
+    if (!allocateImage(*this, w, h, fmt, levelsFor(reserveMipMaps), false))
+        return false;
 
     unsigned char table[256][3] = {};
     int r = rgbOrder ? 2 : 0, b = rgbOrder ? 0 : 2;
@@ -67,30 +78,34 @@ bool Image::loadBMPFromMemory(const void *data, size_t size, bool rgbOrder, bool
         unsigned char *out = pixels + size_t(y) * size_t(w) * size_t(outBytes);
         if (bits == 8) {
             // Indices past a short table stay black.
-            for (int x = 0; x < w; x++, out += 3) memcpy(out, table[in[x]], 3);
+            for (int x = 0; x < w; x++, out += 3)
+                memcpy(out, table[in[x]], 3);
             continue;
         }
         for (int x = 0; x < w; x++, in += fileBytesPerPixel, out += outBytes) {
             out[0] = in[r];
             out[1] = in[1];
             out[2] = in[b];
-            if (outBytes == 4) out[3] = in[3];
+            if (outBytes == 4)
+                out[3] = in[3];
         }
     }
     return true;
 }
 
-bool Image::saveBMPToMemory(std::vector<unsigned char> &out, bool rgbOrder) const
-{
-    if (format != Intensity8 && format != Rgb8 && format != Rgba8) return false;
-    if (!pixels || width < 1 || height < 1) return false;
+bool Image::saveBMPToMemory(std::vector<unsigned char> &out, bool rgbOrder) const {
+    if (format != Intensity8 && format != Rgb8 && format != Rgba8)
+        return false;
+    if (!pixels || width < 1 || height < 1)
+        return false;
 
     int channels = getChannelCount(format);
     bool grey = format == Intensity8;
     size_t rowSize = bmpRowSize(width, channels);
     size_t imageBytes = rowSize * size_t(height);
     size_t headerBytes = size_t(BMP_HEADER_SIZE) + (grey ? 1024 : 0);
-    if (headerBytes + imageBytes > 0xFFFFFFFFu) return false;
+    if (headerBytes + imageBytes > 0xFFFFFFFFu)
+        return false;
 
     out.assign(headerBytes + imageBytes, 0);
     unsigned char *h = out.data();
@@ -107,7 +122,8 @@ bool Image::saveBMPToMemory(std::vector<unsigned char> &out, bool rgbOrder) cons
     write32(h + 38, 2835);
     write32(h + 42, 2835);
     if (grey) {
-        for (int k = 0; k < 256; k++) memset(h + BMP_HEADER_SIZE + 4 * k, k, 4);
+        for (int k = 0; k < 256; k++)
+            memset(h + BMP_HEADER_SIZE + 4 * k, k, 4);
     }
 
     writeRowsBottomUp(out.data() + headerBytes, rowSize, pixels, width, height, channels, rgbOrder);

@@ -9,14 +9,12 @@ namespace {
 
 const int DDS_HEADER_SIZE = 128;
 
-uint32_t fourCC(const char *code)
-{
+uint32_t fourCC(const char *code) {
     return uint32_t(uint8_t(code[0])) | (uint32_t(uint8_t(code[1])) << 8) |
            (uint32_t(uint8_t(code[2])) << 16) | (uint32_t(uint8_t(code[3])) << 24);
 }
 
-void swapRedBlue(unsigned char *p, size_t bytes, int bpp)
-{
+void swapRedBlue(unsigned char *p, size_t bytes, int bpp) {
     for (size_t i = 0; i + size_t(bpp) <= bytes; i += size_t(bpp)) {
         unsigned char t = p[i];
         p[i] = p[i + 2];
@@ -24,68 +22,83 @@ void swapRedBlue(unsigned char *p, size_t bytes, int bpp)
     }
 }
 
-bool isRgb565Layout(const unsigned char *h)
-{
+bool isRgb565Layout(const unsigned char *h) {
     return (read32(h + 80) & 0x40) && read32(h + 92) == 0xF800 && read32(h + 96) == 0x07E0 &&
            read32(h + 100) == 0x001F && read32(h + 104) == 0;
 }
 
 } // namespace
 
-bool Image::loadDDSFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps)
-{
+bool Image::loadDDSFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps) {
     clear();
     const unsigned char *file = static_cast<const unsigned char *>(data);
-    if (!file || size < size_t(DDS_HEADER_SIZE) || read32(file) != fourCC("DDS ")) return false;
+    if (!file || size < size_t(DDS_HEADER_SIZE) || read32(file) != fourCC("DDS "))
+        return false;
 
     uint32_t fileHeight = read32(file + 12);
     uint32_t fileWidth = read32(file + 16);
     uint32_t mipMapCount = read32(file + 28);
     uint32_t code = read32(file + 84);
     uint32_t bitCount = read32(file + 88);
-    if (!validSide(fileWidth) || !validSide(fileHeight)) return false;
+    if (!validSide(fileWidth) || !validSide(fileHeight))
+        return false;
 
     ImageFormat fileFormat;
-    if (code == fourCC("DXT1")) fileFormat = Dxt1;
-    else if (code == fourCC("ATI2")) fileFormat = Ati2;
-    else if (code == fourCC("DXT3")) fileFormat = Dxt3;
-    else if (code == fourCC("DXT5")) fileFormat = Dxt5;
-    else if (bitCount == 8) fileFormat = Intensity8;
-    else if (bitCount == 16 && isRgb565Layout(file)) fileFormat = Rgb565;
-    else if (bitCount == 16) fileFormat = read32(file + 104) ? IntensityAlpha8 : Intensity16;
-    else if (bitCount == 24) fileFormat = Rgb8;
-    else if (bitCount == 32) fileFormat = Rgba8;
-    else return false;
+    if (code == fourCC("DXT1"))
+        fileFormat = Dxt1;
+    else if (code == fourCC("ATI2"))
+        fileFormat = Ati2;
+    else if (code == fourCC("DXT3"))
+        fileFormat = Dxt3;
+    else if (code == fourCC("DXT5"))
+        fileFormat = Dxt5;
+    else if (bitCount == 8)
+        fileFormat = Intensity8;
+    else if (bitCount == 16 && isRgb565Layout(file))
+        fileFormat = Rgb565;
+    else if (bitCount == 16)
+        fileFormat = read32(file + 104) ? IntensityAlpha8 : Intensity16;
+    else if (bitCount == 24)
+        fileFormat = Rgb8;
+    else if (bitCount == 32)
+        fileFormat = Rgba8;
+    else
+        return false;
 
     width = int(fileWidth);
     height = int(fileHeight);
     int fullCount = getFullLevelCount();
     // A chain that stops before 1 × 1 keeps the levels it holds.
     int levels = 1;
-    if (mipMapCount > 0 && reserveMipMaps) levels = mipMapCount < uint32_t(fullCount) ? int(mipMapCount) : fullCount;
+    if (mipMapCount > 0 && reserveMipMaps)
+        levels = mipMapCount < uint32_t(fullCount) ? int(mipMapCount) : fullCount;
     width = height = 0;
 
     int64_t bytes = chainBytes(int(fileWidth), int(fileHeight), fileFormat, levels);
-    if (bytes > int64_t(size - DDS_HEADER_SIZE)) return false;
+    if (bytes > int64_t(size - DDS_HEADER_SIZE))
+        return false;
     // Plain formats reserve the complete chain so that it can be built in
     // place, Rgb565 included: createMipMaps fills a partial chain to 1 × 1.
     int allocated = reserveMipMaps && !isCompressedFormat(fileFormat) ? ALL_LEVELS : levels;
-    if (!allocateImage(*this, fileWidth, fileHeight, fileFormat, allocated, false)) return false;
+    if (!allocateImage(*this, fileWidth, fileHeight, fileFormat, allocated, false))
+        return false;
     memcpy(pixels, file + DDS_HEADER_SIZE, size_t(bytes));
     int64_t total = chainBytes(width, height, format, allocated);
     memset(pixels + bytes, 0, size_t(total - bytes));
     levelCount = levels;
 
-    if (rgbOrder && (format == Rgb8 || format == Rgba8)) swapRedBlue(pixels, size_t(bytes), format == Rgb8 ? 3 : 4);
+    if (rgbOrder && (format == Rgb8 || format == Rgba8))
+        swapRedBlue(pixels, size_t(bytes), format == Rgb8 ? 3 : 4);
     return true;
 }
 
-bool Image::saveDDSToMemory(std::vector<unsigned char> &out, bool rgbOrder) const
-{
+bool Image::saveDDSToMemory(std::vector<unsigned char> &out, bool rgbOrder) const {
     bool blocks = isCompressedFormat(format);
     bool rgb565 = format == Rgb565;
-    if (!((format >= Intensity8 && format <= Rgba8) || rgb565 || blocks)) return false;
-    if (!pixels || width < 1 || height < 1 || levelCount < 1) return false;
+    if (!((format >= Intensity8 && format <= Rgba8) || rgb565 || blocks))
+        return false;
+    if (!pixels || width < 1 || height < 1 || levelCount < 1)
+        return false;
 
     int channels = getChannelCount(format);
     unsigned char h[DDS_HEADER_SIZE] = {};
@@ -122,6 +135,7 @@ bool Image::saveDDSToMemory(std::vector<unsigned char> &out, bool rgbOrder) cons
     out.assign(h, h + DDS_HEADER_SIZE);
     out.insert(out.end(), pixels, pixels + bytes);
     // Swapped in the copy, so the image itself is never touched.
-    if (rgbOrder && (format == Rgb8 || format == Rgba8)) swapRedBlue(out.data() + DDS_HEADER_SIZE, bytes, channels);
+    if (rgbOrder && (format == Rgb8 || format == Rgba8))
+        swapRedBlue(out.data() + DDS_HEADER_SIZE, bytes, channels);
     return true;
 }

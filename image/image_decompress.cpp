@@ -9,8 +9,8 @@ using namespace imagedetail;
 namespace {
 
 // Palette of a colour block as four packed pixels in output byte order.
-void colourPalette(const unsigned char *block, bool fourAlways, bool rgbOrder, unsigned char palette[4][4])
-{
+void colourPalette(const unsigned char *block, bool fourAlways, bool rgbOrder,
+                   unsigned char palette[4][4]) {
     unsigned c0 = read16(block), c1 = read16(block + 2);
     int e[2][3];
     for (int i = 0; i < 2; i++) {
@@ -40,27 +40,30 @@ void colourPalette(const unsigned char *block, bool fourAlways, bool rgbOrder, u
 }
 
 // The 16 values of an interpolated alpha block, row by row.
-void alphaBlock(const unsigned char *block, unsigned char values[16])
-{
+void alphaBlock(const unsigned char *block, unsigned char values[16]) {
     int a0 = block[0], a1 = block[1];
     unsigned char table[8];
     table[0] = uint8_t(a0);
     table[1] = uint8_t(a1);
     if (a0 > a1) {
-        for (int k = 2; k < 8; k++) table[k] = uint8_t(((8 - k) * a0 + (k - 1) * a1) / 7);
+        for (int k = 2; k < 8; k++)
+            table[k] = uint8_t(((8 - k) * a0 + (k - 1) * a1) / 7);
     } else {
-        for (int k = 2; k < 6; k++) table[k] = uint8_t(((6 - k) * a0 + (k - 1) * a1) / 5);
+        for (int k = 2; k < 6; k++)
+            table[k] = uint8_t(((6 - k) * a0 + (k - 1) * a1) / 5);
         table[6] = 0;
         table[7] = 255;
     }
     uint64_t codes = 0;
-    for (int i = 0; i < 6; i++) codes |= uint64_t(block[2 + i]) << (8 * i);
-    for (int i = 0; i < 16; i++) values[i] = table[(codes >> (3 * i)) & 7];
+    for (int i = 0; i < 6; i++)
+        codes |= uint64_t(block[2 + i]) << (8 * i);
+    for (int i = 0; i < 16; i++)
+        values[i] = table[(codes >> (3 * i)) & 7];
 }
 
 // Decodes one level of w × h pixels; `bpp` is 3 or 4 output bytes per pixel.
-void decodeLevel(const unsigned char *blocks, int w, int h, ImageFormat format, bool rgbOrder, unsigned char *out, int bpp)
-{
+void decodeLevel(const unsigned char *blocks, int w, int h, ImageFormat format, bool rgbOrder,
+                 unsigned char *out, int bpp) {
     int blocksWide = (w + 3) / 4, blocksHigh = (h + 3) / 4;
     int blockBytes = getBytesPerBlock(format);
     size_t rowBytes = size_t(w) * size_t(bpp);
@@ -90,7 +93,8 @@ void decodeLevel(const unsigned char *blocks, int w, int h, ImageFormat format, 
             colourPalette(colour, format != Dxt1, rgbOrder, palette);
             unsigned char alpha[16];
             if (format == Dxt3) {
-                for (int i = 0; i < 16; i++) alpha[i] = uint8_t(((blocks[i / 2] >> (4 * (i & 1))) & 15) * 17);
+                for (int i = 0; i < 16; i++)
+                    alpha[i] = uint8_t(((blocks[i / 2] >> (4 * (i & 1))) & 15) * 17);
             } else if (format == Dxt5) {
                 alphaBlock(blocks, alpha);
             }
@@ -118,7 +122,8 @@ void decodeLevel(const unsigned char *blocks, int w, int h, ImageFormat format, 
                 unsigned char *p = base + size_t(y) * rowBytes;
                 for (int x = 0; x < columns; x++, p += bpp) {
                     memcpy(p, palette[(bits >> (2 * x)) & 3], 3);
-                    if (bpp == 4) p[3] = alpha[4 * y + x];
+                    if (bpp == 4)
+                        p[3] = alpha[4 * y + x];
                 }
             }
         }
@@ -129,7 +134,8 @@ void decodeLevel(const unsigned char *blocks, int w, int h, ImageFormat format, 
         for (size_t i = 0, n = size_t(w) * size_t(h); i < n; i++, out += 3) {
             float x = float(out[r]) - 127.5f, y = float(out[1]) - 127.5f;
             float z2 = 16256.25f - x * x - y * y;
-            if (z2 < 0) z2 = 0;
+            if (z2 < 0)
+                z2 = 0;
             out[b] = uint8_t(int(std::sqrt(z2) + 127.5f));
         }
     }
@@ -137,10 +143,11 @@ void decodeLevel(const unsigned char *blocks, int w, int h, ImageFormat format, 
 
 } // namespace
 
-bool Image::decompress(bool rgbOrder)
-{
-    if (!isCompressedFormat(format)) return true;
-    if (!pixels || width < 1 || height < 1 || levelCount < 1) return false;
+bool Image::decompress(bool rgbOrder) {
+    if (!isCompressedFormat(format))
+        return true;
+    if (!pixels || width < 1 || height < 1 || levelCount < 1)
+        return false;
     ImageFormat newFormat = (format == Dxt1 || format == Ati2) ? Rgb8 : Rgba8;
     int bpp = getBytesPerPixel(newFormat);
     unsigned char *out = new unsigned char[size_t(getDataSize(0, levelCount, newFormat))];
@@ -148,7 +155,8 @@ bool Image::decompress(bool rgbOrder)
         decodeLevel(getPixels(level), getWidth(level), getHeight(level), format, rgbOrder,
                     out + getDataSize(0, level, newFormat), bpp);
     }
-    if (ownsPixels) delete[] pixels;
+    if (ownsPixels)
+        delete[] pixels;
     pixels = out;
     ownsPixels = true;
     format = newFormat;

@@ -10,17 +10,14 @@
 namespace imagedetail {
 
 inline uint16_t read16(const unsigned char *p) { return uint16_t(p[0] | (p[1] << 8)); }
-inline uint32_t read32(const unsigned char *p)
-{
+inline uint32_t read32(const unsigned char *p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
-inline void write16(unsigned char *p, uint32_t v)
-{
+inline void write16(unsigned char *p, uint32_t v) {
     p[0] = uint8_t(v);
     p[1] = uint8_t(v >> 8);
 }
-inline void write32(unsigned char *p, uint32_t v)
-{
+inline void write32(unsigned char *p, uint32_t v) {
     p[0] = uint8_t(v);
     p[1] = uint8_t(v >> 8);
     p[2] = uint8_t(v >> 16);

@@ -12,16 +12,18 @@ const int PCX_HEADER_SIZE = 128;
 const int PCX_PALETTE_SIZE = 768;
 
 // Appends one plane line; runs never cross it.
-void encodeLine(std::vector<unsigned char> &out, const unsigned char *line, size_t count, size_t stride)
-{
+void encodeLine(std::vector<unsigned char> &out, const unsigned char *line, size_t count,
+                size_t stride) {
     size_t i = 0;
     while (i < count) {
         unsigned char value = line[i * stride];
         size_t run = 1;
-        while (i + run < count && line[(i + run) * stride] == value) run++;
+        while (i + run < count && line[(i + run) * stride] == value)
+            run++;
         i += run;
         if (run == 1) {
-            if (value >= 0xC0) out.push_back(0xC1);
+            if (value >= 0xC0)
+                out.push_back(0xC1);
             out.push_back(value);
             continue;
         }
@@ -36,20 +38,22 @@ void encodeLine(std::vector<unsigned char> &out, const unsigned char *line, size
 
 } // namespace
 
-bool Image::loadPCXFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps)
-{
+bool Image::loadPCXFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps) {
     clear();
     const unsigned char *file = static_cast<const unsigned char *>(data);
-    if (!file || size < size_t(PCX_HEADER_SIZE)) return false;
+    if (!file || size < size_t(PCX_HEADER_SIZE))
+        return false;
 
     int bitsPerPlane = file[3];
     int xMin = read16(file + 4), yMin = read16(file + 6);
     int xMax = read16(file + 8), yMax = read16(file + 10);
     int planes = file[65];
     int bytesPerLine = read16(file + 66);
-    if (bitsPerPlane != 8 || (planes != 1 && planes != 3)) return false;
+    if (bitsPerPlane != 8 || (planes != 1 && planes != 3))
+        return false;
     int w = xMax - xMin + 1, h = yMax - yMin + 1;
-    if (!validSide(w) || !validSide(h)) return false;
+    if (!validSide(w) || !validSide(h))
+        return false;
     // Plane lines may be padded (to an even length by most writers).
     int lineBytes = bytesPerLine > w ? bytesPerLine : w;
 
@@ -57,17 +61,21 @@ bool Image::loadPCXFromMemory(const void *data, size_t size, bool rgbOrder, bool
     size_t srcSize = size - PCX_HEADER_SIZE;
     const unsigned char *palette = nullptr;
     if (planes == 1) {
-        if (srcSize < size_t(PCX_PALETTE_SIZE)) return false;
+        if (srcSize < size_t(PCX_PALETTE_SIZE))
+            return false;
         palette = file + size - PCX_PALETTE_SIZE;
         srcSize -= PCX_PALETTE_SIZE;
         // The palette's marker byte is not image data.
-        if (srcSize > 0 && src[srcSize - 1] == 12) srcSize--;
+        if (srcSize > 0 && src[srcSize - 1] == 12)
+            srcSize--;
     }
     // At best two bytes give a run of 63.
     int64_t decodedBytes = int64_t(h) * planes * lineBytes;
-    if (decodedBytes > int64_t(srcSize / 2) * 63 + int64_t(srcSize % 2)) return false;
+    if (decodedBytes > int64_t(srcSize / 2) * 63 + int64_t(srcSize % 2))
+        return false;
 
-    if (!allocateImage(*this, w, h, Rgb8, levelsFor(reserveMipMaps), true)) return false;
+    if (!allocateImage(*this, w, h, Rgb8, levelsFor(reserveMipMaps), true))
+        return false;
 
     size_t in = 0;
     if (planes == 1) {
@@ -83,14 +91,17 @@ bool Image::loadPCXFromMemory(const void *data, size_t size, bool rgbOrder, bool
             unsigned char value = src[in++];
             int64_t count = 1;
             if (value >= 0xC0) {
-                if (in >= srcSize) break;
+                if (in >= srcSize)
+                    break;
                 count = value - 0xC0;
                 value = src[in++];
             }
-            if (count > decodedBytes - out) count = decodedBytes - out;
+            if (count > decodedBytes - out)
+                count = decodedBytes - out;
             for (int64_t end = out + count; out < end; out++) {
                 int64_t y = out / lineBytes, x = out % lineBytes;
-                if (x < w) memcpy(pixels + (y * w + x) * 3, colours[value], 3);
+                if (x < w)
+                    memcpy(pixels + (y * w + x) * 3, colours[value], 3);
             }
         }
         return true;
@@ -104,14 +115,17 @@ bool Image::loadPCXFromMemory(const void *data, size_t size, bool rgbOrder, bool
                 unsigned char value = src[in++];
                 int count = 1;
                 if (value >= 0xC0) {
-                    if (in >= srcSize) break;
+                    if (in >= srcSize)
+                        break;
                     count = value - 0xC0;
                     value = src[in++];
                 }
                 // A run past the end of the plane line is cut there.
-                if (count > lineBytes - x) count = lineBytes - x;
+                if (count > lineBytes - x)
+                    count = lineBytes - x;
                 for (int end = x + count; x < end; x++) {
-                    if (x < w) out[size_t(x) * 3] = value;
+                    if (x < w)
+                        out[size_t(x) * 3] = value;
                 }
             }
         }
@@ -119,10 +133,11 @@ bool Image::loadPCXFromMemory(const void *data, size_t size, bool rgbOrder, bool
     return true;
 }
 
-bool Image::savePCXToMemory(std::vector<unsigned char> &out, bool rgbOrder) const
-{
-    if (format != Intensity8 && format != Rgb8 && format != Rgba8) return false;
-    if (!pixels || width < 1 || height < 1 || width > 0xFFFF || height > 0xFFFF) return false;
+bool Image::savePCXToMemory(std::vector<unsigned char> &out, bool rgbOrder) const {
+    if (format != Intensity8 && format != Rgb8 && format != Rgba8)
+        return false;
+    if (!pixels || width < 1 || height < 1 || width > 0xFFFF || height > 0xFFFF)
+        return false;
 
     int channels = getChannelCount(format);
     int planes = format == Intensity8 ? 1 : 3;
@@ -135,7 +150,8 @@ bool Image::savePCXToMemory(std::vector<unsigned char> &out, bool rgbOrder) cons
     write16(h + 10, uint32_t(height - 1));
     write16(h + 12, 72);
     write16(h + 14, 72);
-    for (int k = 0; k < 16; k++) memset(h + 16 + 3 * k, 15 - k, 3);
+    for (int k = 0; k < 16; k++)
+        memset(h + 16 + 3 * k, 15 - k, 3);
     h[65] = uint8_t(planes);
     write16(h + 66, uint32_t(width));
     write16(h + 68, 1);
@@ -145,11 +161,14 @@ bool Image::savePCXToMemory(std::vector<unsigned char> &out, bool rgbOrder) cons
     for (int y = 0; y < height; y++) {
         const unsigned char *row = pixels + size_t(y) * rowBytes;
         // Planes are red, green, blue whatever the image's order.
-        for (int p = 0; p < planes; p++) encodeLine(out, row + (rgbOrder || planes == 1 ? p : 2 - p), size_t(width), size_t(channels));
+        for (int p = 0; p < planes; p++)
+            encodeLine(out, row + (rgbOrder || planes == 1 ? p : 2 - p), size_t(width),
+                       size_t(channels));
     }
     if (format == Intensity8) {
         out.push_back(12);
-        for (int k = 0; k < 256; k++) out.insert(out.end(), 3, uint8_t(k));
+        for (int k = 0; k < 256; k++)
+            out.insert(out.end(), 3, uint8_t(k));
     }
     return true;
 }

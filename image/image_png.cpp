@@ -23,17 +23,17 @@ struct MemoryReader {
     size_t offset;
 };
 
-void readFromMemory(png_structp png, png_bytep out, png_size_t length)
-{
+void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
     MemoryReader *reader = static_cast<MemoryReader *>(png_get_io_ptr(png));
-    if (length > reader->size - reader->offset) png_error(png, "read past end");
+    if (length > reader->size - reader->offset)
+        png_error(png, "read past end");
     memcpy(out, reader->data + reader->offset, length);
     reader->offset += length;
 }
 
-void writeToMemory(png_structp png, png_bytep in, png_size_t length)
-{
-    std::vector<unsigned char> *out = static_cast<std::vector<unsigned char> *>(png_get_io_ptr(png));
+void writeToMemory(png_structp png, png_bytep in, png_size_t length) {
+    std::vector<unsigned char> *out =
+        static_cast<std::vector<unsigned char> *>(png_get_io_ptr(png));
     out->insert(out->end(), in, in + length);
 }
 
@@ -46,43 +46,59 @@ void onWarning(png_structp, png_const_charp) {}
 // Runs the libpng part of the read; kept apart from loadPNGFromMemory so that
 // no object with a destructor lives across setjmp.
 bool readPNG(png_structp png, png_infop info, Image &image, bool reserveMipMaps, size_t fileSize,
-             png_bytep *volatile *rows)
-{
-    if (setjmp(png_jmpbuf(png))) return false;
+             png_bytep *volatile *rows) {
+    if (setjmp(png_jmpbuf(png)))
+        return false;
 
     png_read_info(png, info);
     png_uint_32 w = 0, h = 0;
     int bitDepth = 0, colourType = 0, interlace = 0;
     png_get_IHDR(png, info, &w, &h, &bitDepth, &colourType, &interlace, nullptr, nullptr);
-    if (!validSide(w) || !validSide(h)) return false;
-    if (colourType == PNG_COLOR_TYPE_GRAY_ALPHA) return false;
+    if (!validSide(w) || !validSide(h))
+        return false;
+    if (colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        return false;
 
     int64_t fileRowBits = int64_t(w) * png_get_channels(png, info) * bitDepth;
-    if (int64_t(h) * ((fileRowBits + 7) / 8) > int64_t(fileSize) * DEFLATE_MAX_RATIO) return false;
+    if (int64_t(h) * ((fileRowBits + 7) / 8) > int64_t(fileSize) * DEFLATE_MAX_RATIO)
+        return false;
 
-    if (bitDepth == 16) png_set_strip_16(png);
-    if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-    if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
-    if (interlace != PNG_INTERLACE_NONE) png_set_interlace_handling(png);
+    if (bitDepth == 16)
+        png_set_strip_16(png);
+    if (colourType == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8)
+        png_set_expand_gray_1_2_4_to_8(png);
+    if (interlace != PNG_INTERLACE_NONE)
+        png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
     int channels = png_get_channels(png, info);
-    ImageFormat fmt = channels == 1 ? Intensity8 : channels == 3 ? Rgb8 : channels == 4 ? Rgba8 : None;
-    if (fmt == None || png_get_bit_depth(png, info) != 8) return false;
+    ImageFormat fmt = channels == 1   ? Intensity8
+                      : channels == 3 ? Rgb8
+                      : channels == 4 ? Rgba8
+                                      : None;
+    if (fmt == None || png_get_bit_depth(png, info) != 8)
+        return false;
     size_t rowBytes = size_t(w) * size_t(channels);
-    if (png_get_rowbytes(png, info) != rowBytes) return false;
+    if (png_get_rowbytes(png, info) != rowBytes)
+        return false;
 
-    if (!allocateImage(image, w, h, fmt, levelsFor(reserveMipMaps), interlace != PNG_INTERLACE_NONE)) return false;
+    if (!allocateImage(image, w, h, fmt, levelsFor(reserveMipMaps),
+                       interlace != PNG_INTERLACE_NONE))
+        return false;
     *rows = static_cast<png_bytep *>(png_malloc(png, sizeof(png_bytep) * h));
-    for (png_uint_32 y = 0; y < h; y++) (*rows)[y] = image.pixels + y * rowBytes;
+    for (png_uint_32 y = 0; y < h; y++)
+        (*rows)[y] = image.pixels + y * rowBytes;
     png_read_image(png, *rows);
     png_read_end(png, nullptr);
     return true;
 }
 
-bool writePNG(png_structp png, png_infop info, const Image &image, std::vector<unsigned char> &out)
-{
-    if (setjmp(png_jmpbuf(png))) return false;
+bool writePNG(png_structp png, png_infop info, const Image &image,
+              std::vector<unsigned char> &out) {
+    if (setjmp(png_jmpbuf(png)))
+        return false;
     int colourType = image.format == Intensity8 ? PNG_COLOR_TYPE_GRAY
                      : image.format == Rgb8     ? PNG_COLOR_TYPE_RGB
                                                 : PNG_COLOR_TYPE_RGB_ALPHA;
@@ -91,21 +107,23 @@ bool writePNG(png_structp png, png_infop info, const Image &image, std::vector<u
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     size_t rowBytes = size_t(image.width) * size_t(getChannelCount(image.format));
-    for (int y = 0; y < image.height; y++) png_write_row(png, image.pixels + size_t(y) * rowBytes);
+    for (int y = 0; y < image.height; y++)
+        png_write_row(png, image.pixels + size_t(y) * rowBytes);
     png_write_end(png, info);
     return true;
 }
 
 } // namespace
 
-bool Image::loadPNGFromMemory(const void *data, size_t size, bool, bool reserveMipMaps)
-{
+bool Image::loadPNGFromMemory(const void *data, size_t size, bool, bool reserveMipMaps) {
     clear();
     const unsigned char *file = static_cast<const unsigned char *>(data);
-    if (!file || size < 8 || png_sig_cmp(file, 0, 8) != 0) return false;
+    if (!file || size < 8 || png_sig_cmp(file, 0, 8) != 0)
+        return false;
 
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
-    if (!png) return false;
+    if (!png)
+        return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
@@ -126,18 +144,21 @@ bool Image::loadPNGFromMemory(const void *data, size_t size, bool, bool reserveM
     bool ok = readPNG(png, info, *this, reserveMipMaps, size, &rows);
     png_free(png, rows);
     png_destroy_read_struct(&png, &info, nullptr);
-    if (!ok) clear();
+    if (!ok)
+        clear();
     return ok;
 }
 
-bool Image::savePNGToMemory(std::vector<unsigned char> &out, bool) const
-{
-    if (format != Intensity8 && format != Rgb8 && format != Rgba8) return false;
-    if (!pixels || width < 1 || height < 1) return false;
+bool Image::savePNGToMemory(std::vector<unsigned char> &out, bool) const {
+    if (format != Intensity8 && format != Rgb8 && format != Rgba8)
+        return false;
+    if (!pixels || width < 1 || height < 1)
+        return false;
     out.clear();
 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
-    if (!png) return false;
+    if (!png)
+        return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
@@ -145,6 +166,7 @@ bool Image::savePNGToMemory(std::vector<unsigned char> &out, bool) const
     }
     bool ok = writePNG(png, info, *this, out);
     png_destroy_write_struct(&png, &info);
-    if (!ok) out.clear();
+    if (!ok)
+        out.clear();
     return ok;
 }

@@ -11,8 +11,7 @@ namespace {
 const int TGA_HEADER_SIZE = 18;
 
 // One colour-map entry as blue, green, red; entries of 15 or 16 bits are 5-5-5.
-void readMapEntry(const unsigned char *entry, int entryBytes, unsigned char bgr[3])
-{
+void readMapEntry(const unsigned char *entry, int entryBytes, unsigned char bgr[3]) {
     if (entryBytes >= 3) {
         bgr[0] = entry[0];
         bgr[1] = entry[1];
@@ -29,11 +28,11 @@ void readMapEntry(const unsigned char *entry, int entryBytes, unsigned char bgr[
 
 } // namespace
 
-bool Image::loadTGAFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps)
-{
+bool Image::loadTGAFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps) {
     clear();
     const unsigned char *file = static_cast<const unsigned char *>(data);
-    if (!file || size < size_t(TGA_HEADER_SIZE)) return false;
+    if (!file || size < size_t(TGA_HEADER_SIZE))
+        return false;
 
     int idLength = file[0];
     int imageType = file[2];
@@ -44,14 +43,17 @@ bool Image::loadTGAFromMemory(const void *data, size_t size, bool rgbOrder, bool
     int h = read16(file + 14);
     int depth = file[16];
     bool topFirst = (file[17] & 0x20) != 0;
-    if (!validSide(w) || !validSide(h)) return false;
-    if (depth != 8 && depth != 16 && depth != 24 && depth != 32) return false;
+    if (!validSide(w) || !validSide(h))
+        return false;
+    if (depth != 8 && depth != 16 && depth != 24 && depth != 32)
+        return false;
 
     int mapEntryBytes = (mapEntryBits + 7) / 8;
     size_t mapOffset = size_t(TGA_HEADER_SIZE) + size_t(idLength);
     size_t mapBytes = size_t(mapLength) * size_t(mapEntryBytes);
     bool mapped = mapBytes > 0;
-    if (mapOffset + mapBytes > size) return false;
+    if (mapOffset + mapBytes > size)
+        return false;
     const unsigned char *map = file + mapOffset;
     const unsigned char *src = map + mapBytes;
     size_t srcSize = size - mapOffset - mapBytes;
@@ -63,7 +65,8 @@ bool Image::loadTGAFromMemory(const void *data, size_t size, bool rgbOrder, bool
     std::vector<unsigned char> decoded;
     if (rle) {
         // At best one packet of 1 + b bytes gives 128 pixels.
-        if (pixelCount > int64_t(srcSize / size_t(1 + bytesPerPixel)) * 128) return false;
+        if (pixelCount > int64_t(srcSize / size_t(1 + bytesPerPixel)) * 128)
+            return false;
         decoded.assign(size_t(decodedBytes), 0);
         size_t in = 0, out = 0;
         size_t b = size_t(bytesPerPixel);
@@ -71,10 +74,13 @@ bool Image::loadTGAFromMemory(const void *data, size_t size, bool rgbOrder, bool
             unsigned char packet = src[in++];
             size_t count = size_t(packet & 0x7F) + 1;
             size_t room = (decoded.size() - out) / b;
-            if (count > room) count = room;
+            if (count > room)
+                count = room;
             if (packet & 0x80) {
-                if (srcSize - in < b) break;
-                for (size_t i = 0; i < count; i++, out += b) memcpy(&decoded[out], src + in, b);
+                if (srcSize - in < b)
+                    break;
+                for (size_t i = 0; i < count; i++, out += b)
+                    memcpy(&decoded[out], src + in, b);
                 in += b;
             } else {
                 size_t available = (srcSize - in) / b;
@@ -82,7 +88,8 @@ bool Image::loadTGAFromMemory(const void *data, size_t size, bool rgbOrder, bool
                 memcpy(&decoded[out], src + in, copied * b);
                 in += copied * b;
                 out += copied * b;
-                if (copied < count) break;
+                if (copied < count)
+                    break;
             }
         }
         src = decoded.data();
@@ -91,12 +98,14 @@ bool Image::loadTGAFromMemory(const void *data, size_t size, bool rgbOrder, bool
     }
 
     ImageFormat fmt = depth == 8 ? (mapped ? Rgb8 : Intensity8) : depth == 24 ? Rgb8 : Rgba8;
-    if (!allocateImage(*this, w, h, fmt, levelsFor(reserveMipMaps), false)) return false;
+    if (!allocateImage(*this, w, h, fmt, levelsFor(reserveMipMaps), false))
+        return false;
 
     int r = rgbOrder ? 2 : 0, b = rgbOrder ? 0 : 2;
     int outBytes = getBytesPerPixel(fmt);
     for (int y = 0; y < h; y++) {
-        const unsigned char *in = src + size_t(topFirst ? y : h - 1 - y) * size_t(w) * size_t(bytesPerPixel);
+        const unsigned char *in =
+            src + size_t(topFirst ? y : h - 1 - y) * size_t(w) * size_t(bytesPerPixel);
         unsigned char *out = pixels + size_t(y) * size_t(w) * size_t(outBytes);
         switch (depth) {
         case 8:
@@ -107,7 +116,8 @@ bool Image::loadTGAFromMemory(const void *data, size_t size, bool rgbOrder, bool
             for (int x = 0; x < w; x++, out += 3) {
                 unsigned char bgr[3] = {0, 0, 0};
                 int index = in[x] - mapFirst;
-                if (index >= 0 && index < mapLength) readMapEntry(map + size_t(index) * size_t(mapEntryBytes), mapEntryBytes, bgr);
+                if (index >= 0 && index < mapLength)
+                    readMapEntry(map + size_t(index) * size_t(mapEntryBytes), mapEntryBytes, bgr);
                 out[0] = bgr[r];
                 out[1] = bgr[1];
                 out[2] = bgr[b];
@@ -116,7 +126,8 @@ bool Image::loadTGAFromMemory(const void *data, size_t size, bool rgbOrder, bool
         case 16:
             for (int x = 0; x < w; x++, out += 4) {
                 uint16_t v = read16(in + 2 * x);
-                unsigned char bgr[3] = {uint8_t((v & 31) << 3), uint8_t(((v >> 5) & 31) << 3), uint8_t(((v >> 10) & 31) << 3)};
+                unsigned char bgr[3] = {uint8_t((v & 31) << 3), uint8_t(((v >> 5) & 31) << 3),
+                                        uint8_t(((v >> 10) & 31) << 3)};
                 out[0] = bgr[r];
                 out[1] = bgr[1];
                 out[2] = bgr[b];
@@ -128,7 +139,8 @@ bool Image::loadTGAFromMemory(const void *data, size_t size, bool rgbOrder, bool
                 out[0] = in[r];
                 out[1] = in[1];
                 out[2] = in[b];
-                if (bytesPerPixel == 4) out[3] = in[3];
+                if (bytesPerPixel == 4)
+                    out[3] = in[3];
             }
             break;
         }
@@ -136,10 +148,11 @@ bool Image::loadTGAFromMemory(const void *data, size_t size, bool rgbOrder, bool
     return true;
 }
 
-bool Image::saveTGAToMemory(std::vector<unsigned char> &out, bool rgbOrder) const
-{
-    if (format != Intensity8 && format != Rgb8 && format != Rgba8) return false;
-    if (!pixels || width < 1 || height < 1 || width > 0xFFFF || height > 0xFFFF) return false;
+bool Image::saveTGAToMemory(std::vector<unsigned char> &out, bool rgbOrder) const {
+    if (format != Intensity8 && format != Rgb8 && format != Rgba8)
+        return false;
+    if (!pixels || width < 1 || height < 1 || width > 0xFFFF || height > 0xFFFF)
+        return false;
 
     int channels = getChannelCount(format);
     bool grey = format == Intensity8;
@@ -155,7 +168,8 @@ bool Image::saveTGAToMemory(std::vector<unsigned char> &out, bool rgbOrder) cons
     size_t rowBytes = size_t(width) * size_t(channels);
     out.assign(h, h + TGA_HEADER_SIZE);
     if (grey) {
-        for (int k = 0; k < 256; k++) out.insert(out.end(), 3, uint8_t(k));
+        for (int k = 0; k < 256; k++)
+            out.insert(out.end(), 3, uint8_t(k));
     }
     size_t start = out.size();
     out.resize(start + rowBytes * size_t(height));

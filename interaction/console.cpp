@@ -165,7 +165,8 @@ bool Application::processCommand(String &response) {
     auto is = [&](const char *name) { return equalsIgnoringCase(cmd.c_str(), name); };
 
     if (is("pos")) {
-        response.appendFormat("%g, %g, %g", double(position.x), double(position.y), double(position.z));
+        response.appendFormat("%g, %g, %g", double(position.x), double(position.y),
+                              double(position.z));
         return true;
     }
     if (is("setpos"))

@@ -19,7 +19,7 @@ static const unsigned RECORD_SIZE = 24;
 
 static void encodeFrame(const DemoFrame &frame, unsigned char *out) {
     const float values[6] = {frame.position.x, frame.position.y, frame.position.z,
-                             frame.pitch, frame.yaw, frame.roll};
+                             frame.pitch,      frame.yaw,        frame.roll};
     for (int i = 0; i < 6; i++) {
         uint32_t bits;
         std::memcpy(&bits, &values[i], 4);
@@ -183,7 +183,8 @@ String timedemoSummary(const float *times, unsigned count) {
     std::sort(sorted, sorted + count);
     double median = 0, p99 = 0;
     if (count) {
-        median = count % 2 ? sorted[count / 2] : (double(sorted[count / 2 - 1]) + sorted[count / 2]) / 2;
+        median =
+            count % 2 ? sorted[count / 2] : (double(sorted[count / 2 - 1]) + sorted[count / 2]) / 2;
         // Nearest rank: the smallest time that at least 99 % of the frames do not exceed.
         unsigned rank = unsigned((uint64_t(count) * 99 + 99) / 100);
         p99 = sorted[rank - 1];
@@ -191,7 +192,8 @@ String timedemoSummary(const float *times, unsigned count) {
     delete[] sorted;
 
     char line[160];
-    std::snprintf(line, sizeof line, "timedemo: %u frames, %.3f s, %.1f fps, median %.2f ms, 99th percentile %.2f ms",
+    std::snprintf(line, sizeof line,
+                  "timedemo: %u frames, %.3f s, %.1f fps, median %.2f ms, 99th percentile %.2f ms",
                   count, seconds, seconds > 0 ? count / seconds : 0.0, median * 1000, p99 * 1000);
     return String(line);
 }
@@ -237,7 +239,8 @@ void timedemoStep(Application &a) {
         return;
     }
     // Back at frame 0 after a full pass, or stopped from the console.
-    if (!a.demoPlaying || (a.demoFrameIndex == 0 && timedemo.count > 0) || timedemo.count >= timedemo.capacity) {
+    if (!a.demoPlaying || (a.demoFrameIndex == 0 && timedemo.count > 0) ||
+        timedemo.count >= timedemo.capacity) {
         finishTimedemo(a);
         return;
     }

@@ -21,8 +21,8 @@ bool Application::loadFont(const char *fontFile, const char *textureFile) {
     // the table as it was.
     unsigned char *glyphBytes = reinterpret_cast<unsigned char *>(fontGlyphs);
     for (size_t i = 0; i + 4 <= got; i += 4) {
-        uint32_t bits = uint32_t(table[i]) | uint32_t(table[i + 1]) << 8 | uint32_t(table[i + 2]) << 16 |
-                        uint32_t(table[i + 3]) << 24;
+        uint32_t bits = uint32_t(table[i]) | uint32_t(table[i + 1]) << 8 |
+                        uint32_t(table[i + 2]) << 16 | uint32_t(table[i + 3]) << 24;
         float value;
         std::memcpy(&value, &bits, 4);
         std::memcpy(glyphBytes + i, &value, 4);

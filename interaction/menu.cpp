@@ -135,19 +135,22 @@ const char *keyName(int key) {
         const char *name;
     };
     static const Named named[] = {
-        {9, "Tab"}, {16, "Shift"}, {17, "Ctrl"}, {13, "Enter"}, {8, "Backspace"}, {32, "Space"},
-        {36, "Home"}, {35, "End"}, {45, "Insert"}, {46, "Delete"},
-        {37, "Left Arrow"}, {39, "Right Arrow"}, {38, "Up Arrow"}, {40, "Down Arrow"},
+        {9, "Tab"},       {16, "Shift"},      {17, "Ctrl"},       {13, "Enter"},
+        {8, "Backspace"}, {32, "Space"},      {36, "Home"},       {35, "End"},
+        {45, "Insert"},   {46, "Delete"},     {37, "Left Arrow"}, {39, "Right Arrow"},
+        {38, "Up Arrow"}, {40, "Down Arrow"},
     };
     static const char *const digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-    static const char *const letters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-                                          "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
-    static const char *const numpad[] = {"Numpad 0", "Numpad 1", "Numpad 2", "Numpad 3", "Numpad 4",
-                                         "Numpad 5", "Numpad 6", "Numpad 7", "Numpad 8", "Numpad 9"};
+    static const char *const letters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
+                                          "J", "K", "L", "M", "N", "O", "P", "Q", "R",
+                                          "S", "T", "U", "V", "W", "X", "Y", "Z"};
+    static const char *const numpad[] = {"Numpad 0", "Numpad 1", "Numpad 2", "Numpad 3",
+                                         "Numpad 4", "Numpad 5", "Numpad 6", "Numpad 7",
+                                         "Numpad 8", "Numpad 9"};
     static const Named operators[] = {
         {107, "+"}, {109, "-"}, {106, "*"}, {111, "/"}, {108, "Separator"}, {110, "Decimal"},
     };
-    static const char *const functions[] = {"F1", "F2", "F3", "F4", "F5", "F6",
+    static const char *const functions[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
                                             "F7", "F8", "F9", "F10", "F11", "F12"};
 
     for (const Named &n : named)
@@ -210,10 +213,17 @@ void Application::createMenus() {
         const char *label;
         int32_t *binding;
     } bindings[] = {
-        {"Forward: ", &forwardKey}, {"Backward: ", &backwardKey}, {"Left: ", &leftKey},
-        {"Right: ", &rightKey}, {"Up: ", &upKey}, {"Down: ", &downKey},
-        {"Reset camera: ", &resetKey}, {"Toggle Fps: ", &fpsKey}, {"Menu: ", &menuKey},
-        {"Console: ", &consoleKey}, {"Screenshot: ", &screenshotKey},
+        {"Forward: ", &forwardKey},
+        {"Backward: ", &backwardKey},
+        {"Left: ", &leftKey},
+        {"Right: ", &rightKey},
+        {"Up: ", &upKey},
+        {"Down: ", &downKey},
+        {"Reset camera: ", &resetKey},
+        {"Toggle Fps: ", &fpsKey},
+        {"Menu: ", &menuKey},
+        {"Console: ", &consoleKey},
+        {"Screenshot: ", &screenshotKey},
     };
     for (const auto &b : bindings)
         controlsMenu->addItem(b.label, b.binding, MENU_KEY);

@@ -10,14 +10,14 @@
 class Menu;
 
 enum MenuItemKind : int32_t {
-    MENU_KEY = 0,   // a key binding, or a plain entry when it has no value
+    MENU_KEY = 0, // a key binding, or a plain entry when it has no value
     MENU_ON_OFF = 1,
 };
 
 struct MenuItem {
-    char *text;      // label, and for an entry with a value the value's text
-    Menu *subMenu;   // owned
-    void *value;     // int32_t key code or bool, by kind; null for a plain entry
+    char *text;    // label, and for an entry with a value the value's text
+    Menu *subMenu; // owned
+    void *value;   // int32_t key code or bool, by kind; null for a plain entry
     int32_t kind;
     bool checked;
 };

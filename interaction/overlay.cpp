@@ -59,7 +59,8 @@ void Application::drawOverlay() {
         float cw = 0.07f;
         float underscore = fontGlyphs[(unsigned char)'_'].ratio;
         if (consoleCursor < consoleLine.length && underscore != 0)
-            cw = 0.07f * fontGlyphs[(unsigned char)consoleLine.data[consoleCursor]].ratio / underscore;
+            cw = 0.07f * fontGlyphs[(unsigned char)consoleLine.data[consoleCursor]].ratio /
+                 underscore;
         drawText("_", x, 0.9f, cw, 0.1f, 1, 1, 1);
     }
 }

@@ -130,7 +130,8 @@ void Application::takeScreenshot() {
         return;
     // A name taken since the probe moves the file to the next free number.
     for (; n < 100; n++) {
-        if (writeNewFile(screenshotPath(folder, n).c_str(), png.data(), png.size()) != NEW_FILE_EXISTS)
+        if (writeNewFile(screenshotPath(folder, n).c_str(), png.data(), png.size()) !=
+            NEW_FILE_EXISTS)
             return;
     }
 }

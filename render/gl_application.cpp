@@ -55,7 +55,7 @@ GLContextRequest legacyRequest() {
     return c;
 }
 
-}  // namespace
+} // namespace
 
 GLApplication::GLApplication()
     : deviceContext(nullptr), renderingContext(nullptr), accumBufferRequested(false),
@@ -95,13 +95,15 @@ bool GLApplication::initGraphics() {
         addError("Couldn't create an OpenGL context");
         return false;
     }
-    if (level < 0) level = 0;
+    if (level < 0)
+        level = 0;
     contextCreated = true;
     fsaaLevelUsed = level;
 
     loadCoreEntryPoints();
     loadExtensions();
-    if (WGL_ARB_multisample && level > 0) glEnable(GL_MULTISAMPLE_ARB);
+    if (WGL_ARB_multisample && level > 0)
+        glEnable(GL_MULTISAMPLE_ARB);
     // Size events of the window's creation came before the context.
     glViewport(0, 0, clientWidth, clientHeight);
     renderer = new GLRenderDevice(deviceContext, renderingContext);
@@ -138,12 +140,14 @@ void GLApplication::onSize(int width, int height) {
             width += delta;
         }
     }
-    if (contextCreated) glViewport(0, 0, width, height);
+    if (contextCreated)
+        glViewport(0, 0, width, height);
 }
 
 bool GLApplication::captureScreenshot(Image &image) {
     int w = clientWidth, h = clientHeight;
-    if (!contextCreated || w <= 0 || h <= 0) return false;
+    if (!contextCreated || w <= 0 || h <= 0)
+        return false;
     size_t row = size_t(w) * 3;
     unsigned char *bottomUp = new unsigned char[row * size_t(h)];
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -14,8 +14,8 @@ struct PixelFormatRequest {
     int32_t alphaBits;
     int32_t depthBits;
     int32_t stencilBits;
-    int32_t accumBits;   // all four channels together
-    int32_t fsaaLevel;   // samples per pixel; 0 none
+    int32_t accumBits; // all four channels together
+    int32_t fsaaLevel; // samples per pixel; 0 none
 };
 
 class GLApplication : public Application {
@@ -38,7 +38,7 @@ public:
     bool drawFrame() override;
     void present() override;
     void onSize(int width, int height) override;
-    void drawText(const char *text, float x, float y, float charWidth, float charHeight,
-                  float r, float g, float b) override;
+    void drawText(const char *text, float x, float y, float charWidth, float charHeight, float r,
+                  float g, float b) override;
     bool captureScreenshot(Image &image) override;
 };

@@ -8,12 +8,14 @@
 #include <cstring>
 
 bool isExtensionSupported(const char *extensions, const char *name) {
-    if (!extensions || !name || !*name) return false;
+    if (!extensions || !name || !*name)
+        return false;
     size_t length = strlen(name);
     const char *s = extensions;
     while ((s = strstr(s, name)) != nullptr) {
         s += length;
-        if (*s == ' ' || *s == '\0') return true;
+        if (*s == ' ' || *s == '\0')
+            return true;
     }
     return false;
 }
@@ -28,14 +30,15 @@ namespace {
 void loadGroup(const char *group, GLProcLoader loader) {
     for (int i = 0; i < glExtensionEntryPointCount; i++) {
         const GLEntryPoint &e = glExtensionEntryPoints[i];
-        if (strcmp(e.group, group) == 0) *e.pointer = loader(e.name);
+        if (strcmp(e.group, group) == 0)
+            *e.pointer = loader(e.name);
     }
 }
 
 struct GLFlagRow {
     bool *flag;
     const char *name;
-    const char *group;  // entry points loaded when the flag holds, or null
+    const char *group; // entry points loaded when the flag holds, or null
 };
 
 const GLFlagRow glFlagRows[] = {
@@ -103,14 +106,20 @@ struct WindowSystemRow {
 const WindowSystemRow windowSystemRows[] = {
     {&WGL_ARB_pbuffer, "WGL_ARB_pbuffer", {nullptr, nullptr}, "WGL_ARB_pbuffer"},
     {&WGL_ARB_pixel_format, "WGL_ARB_pixel_format", {nullptr, nullptr}, "WGL_ARB_pixel_format"},
-    {&WGL_ARB_make_current_read, "WGL_ARB_make_current_read", {nullptr, nullptr},
+    {&WGL_ARB_make_current_read,
+     "WGL_ARB_make_current_read",
+     {nullptr, nullptr},
      "WGL_ARB_make_current_read"},
     {&WGL_ARB_multisample, "WGL_ARB_multisample", {"GLX_ARB_multisample", nullptr}, nullptr},
-    {&WGL_ARB_render_texture, "WGL_ARB_render_texture", {nullptr, nullptr},
+    {&WGL_ARB_render_texture,
+     "WGL_ARB_render_texture",
+     {nullptr, nullptr},
      "WGL_ARB_render_texture"},
     {&WGL_ATI_pixel_format_float, "WGL_ATI_pixel_format_float", {nullptr, nullptr}, nullptr},
-    {&WGL_EXT_swap_control, "WGL_EXT_swap_control",
-     {"GLX_EXT_swap_control", "GLX_MESA_swap_control"}, "WGL_EXT_swap_control"},
+    {&WGL_EXT_swap_control,
+     "WGL_EXT_swap_control",
+     {"GLX_EXT_swap_control", "GLX_MESA_swap_control"},
+     "WGL_EXT_swap_control"},
 };
 
 BOOL GL_STDCALL platformSwapInterval(int interval) {
@@ -127,7 +136,7 @@ void *platformProcAddress(const char *name) {
     return platform ? platform->getProcAddress(name) : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 void loadExtensions(const char *glExtensions, const char *windowSystemExtensions,
                     GLProcLoader loader) {
@@ -136,8 +145,10 @@ void loadExtensions(const char *glExtensions, const char *windowSystemExtensions
         if (row.flag == &GL_EXT_texture_edge_clamp)
             found = found || isExtensionSupported(glExtensions, "GL_EXT_texture_edge_clamp");
         *row.flag = found;
-        if (found && row.group) loadGroup(row.group, loader);
-        if (row.flag == &GL_ARB_vertex_program && (GL_ARB_vertex_program || GL_ARB_fragment_program))
+        if (found && row.group)
+            loadGroup(row.group, loader);
+        if (row.flag == &GL_ARB_vertex_program &&
+            (GL_ARB_vertex_program || GL_ARB_fragment_program))
             loadGroup("GL_ARB_vertex_program", loader);
         if (row.flag == &GL_ARB_vertex_shader && (GL_ARB_vertex_program || GL_ARB_vertex_shader))
             loadGroup("vertex_attrib", loader);
@@ -149,15 +160,17 @@ void loadExtensions(const char *glExtensions, const char *windowSystemExtensions
         for (const char *glx : row.glx)
             found = found || isExtensionSupported(windowSystemExtensions, glx);
         found = found || isExtensionSupported(glExtensions, row.name);
-        if (row.flag == &WGL_ARB_pixel_format) found = true;
+        if (row.flag == &WGL_ARB_pixel_format)
+            found = true;
         *row.flag = found;
-        if (found && row.group) loadGroup(row.group, loader);
+        if (found && row.group)
+            loadGroup(row.group, loader);
     }
 }
 
 void loadExtensions() {
-    const char *gl = glGetString ? reinterpret_cast<const char *>(glGetString(GL_EXTENSIONS))
-                                 : nullptr;
+    const char *gl =
+        glGetString ? reinterpret_cast<const char *>(glGetString(GL_EXTENSIONS)) : nullptr;
     const char *ws = platform ? platform->windowSystemExtensions() : nullptr;
     loadExtensions(gl, ws, &platformProcAddress);
 }

@@ -13,11 +13,11 @@
 #include <vector>
 
 struct GLCall {
-    int function;                      // index into the recorder's function table
+    int function; // index into the recorder's function table
     const char *name;
-    std::vector<double> args;          // numbers as passed; pointers as addresses
-    std::vector<std::string> strings;  // string arguments (names, shader sources)
-    std::vector<float> values;         // float arrays (matrices, uniform vectors)
+    std::vector<double> args;         // numbers as passed; pointers as addresses
+    std::vector<std::string> strings; // string arguments (names, shader sources)
+    std::vector<float> values;        // float arrays (matrices, uniform vectors)
 
     // "glBindTexture(3553, 1)": the name and the arguments in decimal.
     std::string text() const;
@@ -35,26 +35,26 @@ public:
 
     std::vector<GLCall> calls;
     uint64_t totalCalls = 0;
-    std::vector<uint64_t> callCounts;  // per function index
+    std::vector<uint64_t> callCounts; // per function index
 
     // Scripted answers (ignored when forwarding to the driver).
-    std::map<GLenum, std::vector<GLint>> integers;    // glGetIntegerv
-    std::map<GLenum, std::vector<GLfloat>> floats;    // glGetFloatv
-    std::map<GLenum, std::string> glStrings;          // glGetString
-    std::map<std::string, GLint> uniformLocations;    // glGetUniformLocationARB; else -1
-    std::map<std::string, GLint> attribLocations;     // glGetAttribLocationARB; else -1
+    std::map<GLenum, std::vector<GLint>> integers; // glGetIntegerv
+    std::map<GLenum, std::vector<GLfloat>> floats; // glGetFloatv
+    std::map<GLenum, std::string> glStrings;       // glGetString
+    std::map<std::string, GLint> uniformLocations; // glGetUniformLocationARB; else -1
+    std::map<std::string, GLint> attribLocations;  // glGetAttribLocationARB; else -1
     // glGetObjectParameterivARB: by (object, pname), else by pname, else 1.
     std::map<std::pair<GLhandleARB, GLenum>, GLint> objectParameters;
     std::map<GLenum, GLint> objectParameterDefaults;
-    std::map<GLhandleARB, std::string> infoLogs;      // glGetInfoLogARB; else empty
+    std::map<GLhandleARB, std::string> infoLogs; // glGetInfoLogARB; else empty
     GLenum framebufferStatus = GL_FRAMEBUFFER_COMPLETE_EXT;
-    GLenum error = 0;                                 // glGetError
-    unsigned char readPixelsFill = 0;                 // byte glReadPixels writes
+    GLenum error = 0;                 // glGetError
+    unsigned char readPixelsFill = 0; // byte glReadPixels writes
 
     // Names handed out by the gen and create calls, from 1 upwards per kind,
     // and the ones alive now (gen minus delete).
     GLuint nextTexture = 1, nextFramebuffer = 1, nextRenderbuffer = 1, nextBuffer = 1;
-    GLhandleARB nextObject = 1;  // programs and shaders share one name space
+    GLhandleARB nextObject = 1; // programs and shaders share one name space
     std::set<GLuint> liveTextures, liveFramebuffers, liveRenderbuffers, liveBuffers;
     std::set<GLhandleARB> liveObjects;
 
@@ -65,9 +65,9 @@ public:
 
     GLRecorder();
 
-    void clear();  // forgets the calls and counters, keeps the scripts and names
+    void clear(); // forgets the calls and counters, keeps the scripts and names
     uint64_t count(const char *functionName) const;
-    std::vector<std::string> trace() const;              // GLCall::text of every call
+    std::vector<std::string> trace() const; // GLCall::text of every call
     std::vector<std::string> trace(const char *functionName) const;
     const GLCall *find(const char *functionName, size_t occurrence = 0) const;
     uint64_t liveObjectCount() const;

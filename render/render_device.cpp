@@ -6,10 +6,14 @@
 
 GLenum textureTarget(TextureType type) {
     switch (type) {
-    case TextureCube: return GL_TEXTURE_CUBE_MAP_ARB;
-    case Texture3D: return GL_TEXTURE_3D_EXT;
-    case Texture1D: return GL_TEXTURE_1D;
-    default: return GL_TEXTURE_2D;
+    case TextureCube:
+        return GL_TEXTURE_CUBE_MAP_ARB;
+    case Texture3D:
+        return GL_TEXTURE_3D_EXT;
+    case Texture1D:
+        return GL_TEXTURE_1D;
+    default:
+        return GL_TEXTURE_2D;
     }
 }
 
@@ -61,35 +65,46 @@ void RenderDevice::finish() {
     reset();
     apply();
     unbindAllTextures();
-    for (int t = int(textures.count) - 1; t >= 0; t--) deleteTexture(t);
-    for (int s = int(shaders.count) - 1; s >= 0; s--) deleteShader(s);
+    for (int t = int(textures.count) - 1; t >= 0; t--)
+        deleteTexture(t);
+    for (int s = int(shaders.count) - 1; s >= 0; s--)
+        deleteShader(s);
 }
 
 TextureHandle RenderDevice::insertTexture(const TextureRecord &record) {
     unsigned i = 0;
-    while (i < textures.count && textures[i].glTexture != 0) i++;
-    if (i < textures.count) textures[i] = record;
-    else textures.add(record);
+    while (i < textures.count && textures[i].glTexture != 0)
+        i++;
+    if (i < textures.count)
+        textures[i] = record;
+    else
+        textures.add(record);
     applyAnisotropy(int(i));
     return int(i);
 }
 
 ShaderHandle RenderDevice::insertShader(const ShaderRecord &record) {
     unsigned i = 0;
-    while (i < shaders.count && shaders[i].program != 0) i++;
-    if (i < shaders.count) shaders[i] = record;
-    else shaders.add(record);
+    while (i < shaders.count && shaders[i].program != 0)
+        i++;
+    if (i < shaders.count)
+        shaders[i] = record;
+    else
+        shaders.add(record);
     return int(i);
 }
 
 void RenderDevice::deleteTexture(TextureHandle t) {
     TextureRecord &r = textures[unsigned(t)];
-    if (r.glTexture == 0) return;
+    if (r.glTexture == 0)
+        return;
     // The slot will be reused: nothing may still name it as current.
-    if (t == currentRenderTarget) changeToBackBuffer();
+    if (t == currentRenderTarget)
+        changeToBackBuffer();
     int unit = activeTextureUnit;
     for (int u = 0; u < textureUnitCount; u++) {
-        if (currentTextures[u] != t) continue;
+        if (currentTextures[u] != t)
+            continue;
         changeTextureUnit(u);
         changeTexture(-1);
     }
@@ -106,8 +121,10 @@ void RenderDevice::deleteTexture(TextureHandle t) {
 
 void RenderDevice::deleteShader(ShaderHandle s) {
     ShaderRecord &r = shaders[unsigned(s)];
-    if (r.program == 0) return;
-    if (s == currentShader) changeShader(-1);
+    if (r.program == 0)
+        return;
+    if (s == currentShader)
+        changeShader(-1);
     releaseShader(r);
     r.program = 0;
 }
@@ -116,12 +133,14 @@ int RenderDevice::liveObjectCount() const {
     int n = 0;
     for (unsigned i = 0; i < textures.count; i++) {
         const TextureRecord &r = textures[i];
-        if (r.glTexture == 0) continue;
+        if (r.glTexture == 0)
+            continue;
         n += 1 + (r.glFramebuffer != 0) + (r.glDepthBuffer != 0);
     }
     for (unsigned i = 0; i < shaders.count; i++) {
         const ShaderRecord &r = shaders[i];
-        if (r.program == 0) continue;
+        if (r.program == 0)
+            continue;
         n += 1 + (r.vertexShader != 0) + (r.fragmentShader != 0);
     }
     return n;
@@ -156,7 +175,8 @@ void GLRenderDevice::setDefaultState() {
 }
 
 void GLRenderDevice::changeRenderTarget(TextureHandle target) {
-    if (target == currentRenderTarget) return;
+    if (target == currentRenderTarget)
+        return;
     reset();
     apply();
     // A mipmapped target's levels follow what was drawn into it.
@@ -169,7 +189,8 @@ void GLRenderDevice::changeRenderTarget(TextureHandle target) {
         }
     }
     if (target < 0) {
-        if (glBindFramebufferEXT) glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        if (glBindFramebufferEXT)
+            glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
         glViewport(0, 0, clientWidth, clientHeight);
     } else {
         const TextureRecord &r = textures[unsigned(target)];
@@ -182,16 +203,19 @@ void GLRenderDevice::changeRenderTarget(TextureHandle target) {
 void GLRenderDevice::changeToBackBuffer() { changeRenderTarget(-1); }
 
 void GLRenderDevice::assignSamplers() {
-    if (currentShader < 0) return;
+    if (currentShader < 0)
+        return;
     GLhandleARB program = shaders[unsigned(currentShader)].program;
     for (int i = 0; i < selectedSamplerCount; i++) {
         GLint location = glGetUniformLocationARB(program, selectedSamplerNames[i]);
-        if (location >= 0) glUniform1iARB(location, i);
+        if (location >= 0)
+            glUniform1iARB(location, i);
     }
 }
 
 void GLRenderDevice::changeTextureUnit(int unit) {
-    if (unit == activeTextureUnit) return;
+    if (unit == activeTextureUnit)
+        return;
     activeTextureUnit = unit;
     glActiveTextureARB(GL_TEXTURE0_ARB + unit);
 }
@@ -204,7 +228,8 @@ void GLRenderDevice::setTextureLodBias(int unit, float bias) {
 void GLRenderDevice::changeTexture(TextureHandle t) {
     int u = activeTextureUnit;
     TextureHandle c = currentTextures[u];
-    if (t == c) return;
+    if (t == c)
+        return;
     if (t < 0) {
         glDisable(textureTarget(textures[unsigned(c)].type));
     } else {
@@ -235,38 +260,68 @@ void setupCombiner(bool alpha, int mode, int unit) {
     GLenum operands[3] = {op, op, op};
     int count;
     switch (mode) {
-    case 1: function = GL_MODULATE; sources[0] = GL_PREVIOUS_ARB; sources[1] = GL_TEXTURE; count = 2; break;
+    case 1:
+        function = GL_MODULATE;
+        sources[0] = GL_PREVIOUS_ARB;
+        sources[1] = GL_TEXTURE;
+        count = 2;
+        break;
     case 2:
-        if (alpha) return;
-        function = GL_DOT3_RGBA_ARB; sources[0] = GL_PREVIOUS_ARB; sources[1] = GL_TEXTURE; count = 2;
+        if (alpha)
+            return;
+        function = GL_DOT3_RGBA_ARB;
+        sources[0] = GL_PREVIOUS_ARB;
+        sources[1] = GL_TEXTURE;
+        count = 2;
         break;
     case 3:
-        if (alpha) return;
+        if (alpha)
+            return;
         function = GL_DOT3_RGBA_ARB;
         sources[0] = GL_TEXTURE0_ARB + unit;
         sources[1] = GL_TEXTURE0_ARB + unit + 1;
         count = 2;
         break;
-    case 4: function = GL_ADD; sources[0] = GL_PREVIOUS_ARB; sources[1] = GL_TEXTURE; count = 2; break;
-    case 5: function = GL_REPLACE; sources[0] = GL_TEXTURE; count = 1; break;
-    case 6: function = GL_REPLACE; sources[0] = GL_PREVIOUS_ARB; count = 1; break;
+    case 4:
+        function = GL_ADD;
+        sources[0] = GL_PREVIOUS_ARB;
+        sources[1] = GL_TEXTURE;
+        count = 2;
+        break;
+    case 5:
+        function = GL_REPLACE;
+        sources[0] = GL_TEXTURE;
+        count = 1;
+        break;
+    case 6:
+        function = GL_REPLACE;
+        sources[0] = GL_PREVIOUS_ARB;
+        count = 1;
+        break;
     case 7:
         function = GL_INTERPOLATE_ARB;
-        sources[0] = GL_TEXTURE; sources[1] = GL_PREVIOUS_ARB; sources[2] = GL_PRIMARY_COLOR_ARB;
+        sources[0] = GL_TEXTURE;
+        sources[1] = GL_PREVIOUS_ARB;
+        sources[2] = GL_PRIMARY_COLOR_ARB;
         count = 3;
         break;
     case 8:
         function = GL_INTERPOLATE_ARB;
-        sources[0] = GL_PRIMARY_COLOR_ARB; sources[1] = GL_PREVIOUS_ARB; sources[2] = GL_TEXTURE;
+        sources[0] = GL_PRIMARY_COLOR_ARB;
+        sources[1] = GL_PREVIOUS_ARB;
+        sources[2] = GL_TEXTURE;
         count = 3;
         break;
     case 9:
         function = GL_INTERPOLATE_ARB;
-        sources[0] = GL_PREVIOUS_ARB; sources[1] = GL_TEXTURE; sources[2] = GL_TEXTURE;
+        sources[0] = GL_PREVIOUS_ARB;
+        sources[1] = GL_TEXTURE;
+        sources[2] = GL_TEXTURE;
         operands[2] = GL_SRC_ALPHA;
         count = 3;
         break;
-    default: return;
+    default:
+        return;
     }
     glTexEnvi(GL_TEXTURE_ENV, combine, GLint(function));
     for (int i = 0; i < count; i++) {
@@ -275,25 +330,29 @@ void setupCombiner(bool alpha, int mode, int unit) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void GLRenderDevice::changeTextureCombine(int colorMode, int alphaMode) {
     int u = activeTextureUnit;
-    if (colorMode == currentColorModes[u] && alphaMode == currentAlphaModes[u]) return;
+    if (colorMode == currentColorModes[u] && alphaMode == currentAlphaModes[u])
+        return;
     if (colorMode == alphaMode && (colorMode == 1 || colorMode == 4 || colorMode == 5)) {
         GLenum mode = colorMode == 1 ? GL_MODULATE : colorMode == 4 ? GL_ADD : GL_REPLACE;
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GLint(mode));
     } else {
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GLint(GL_COMBINE_ARB));
-        if (colorMode != currentColorModes[u]) setupCombiner(false, colorMode, u);
-        if (alphaMode != currentAlphaModes[u]) setupCombiner(true, alphaMode, u);
+        if (colorMode != currentColorModes[u])
+            setupCombiner(false, colorMode, u);
+        if (alphaMode != currentAlphaModes[u])
+            setupCombiner(true, alphaMode, u);
     }
     currentColorModes[u] = colorMode;
     currentAlphaModes[u] = alphaMode;
 }
 
 void GLRenderDevice::changeShader(ShaderHandle s) {
-    if (s == currentShader) return;
+    if (s == currentShader)
+        return;
     glUseProgramObjectARB(s < 0 ? 0 : shaders[unsigned(s)].program);
     currentShader = s;
 }
@@ -301,51 +360,60 @@ void GLRenderDevice::changeShader(ShaderHandle s) {
 namespace {
 
 GLint uniformLocation(const RenderDevice &d, const char *name) {
-    if (d.currentShader < 0) return -1;
+    if (d.currentShader < 0)
+        return -1;
     return glGetUniformLocationARB(d.shaders[unsigned(d.currentShader)].program, name);
 }
 
-}  // namespace
+} // namespace
 
 void GLRenderDevice::setShaderConstant1f(const char *name, float value) {
     GLint l = uniformLocation(*this, name);
-    if (l >= 0) glUniform1fARB(l, value);
+    if (l >= 0)
+        glUniform1fARB(l, value);
 }
 
 void GLRenderDevice::setShaderConstant2f(const char *name, const vec2 &value) {
     GLint l = uniformLocation(*this, name);
-    if (l >= 0) glUniform2fvARB(l, 1, &value.x);
+    if (l >= 0)
+        glUniform2fvARB(l, 1, &value.x);
 }
 
 void GLRenderDevice::setShaderConstant3f(const char *name, const vec3 &value) {
     GLint l = uniformLocation(*this, name);
-    if (l >= 0) glUniform3fvARB(l, 1, &value.x);
+    if (l >= 0)
+        glUniform3fvARB(l, 1, &value.x);
 }
 
 void GLRenderDevice::setShaderConstant4f(const char *name, const vec4 &value) {
     GLint l = uniformLocation(*this, name);
-    if (l >= 0) glUniform4fvARB(l, 1, &value.x);
+    if (l >= 0)
+        glUniform4fvARB(l, 1, &value.x);
 }
 
 // Matrices are stored by rows: OpenGL transposes them.
 void GLRenderDevice::setShaderConstant3x3f(const char *name, const float *value) {
     GLint l = uniformLocation(*this, name);
-    if (l >= 0) glUniformMatrix3fvARB(l, 1, GL_TRUE, value);
+    if (l >= 0)
+        glUniformMatrix3fvARB(l, 1, GL_TRUE, value);
 }
 
 void GLRenderDevice::setShaderConstant4x4f(const char *name, const mat4 &value) {
     GLint l = uniformLocation(*this, name);
-    if (l >= 0) glUniformMatrix4fvARB(l, 1, GL_TRUE, value.m);
+    if (l >= 0)
+        glUniformMatrix4fvARB(l, 1, GL_TRUE, value.m);
 }
 
 void GLRenderDevice::setShaderConstantArray3f(const char *name, const vec3 *values, int count) {
     GLint l = uniformLocation(*this, name);
-    if (l >= 0) glUniform3fvARB(l, count, &values->x);
+    if (l >= 0)
+        glUniform3fvARB(l, count, &values->x);
 }
 
 void GLRenderDevice::setShaderConstantArray4f(const char *name, const vec4 *values, int count) {
     GLint l = uniformLocation(*this, name);
-    if (l >= 0) glUniform4fvARB(l, count, &values->x);
+    if (l >= 0)
+        glUniform4fvARB(l, count, &values->x);
 }
 
 void GLRenderDevice::changeBlending(int src, int dst, int mode) {
@@ -356,7 +424,8 @@ void GLRenderDevice::changeBlending(int src, int dst, int mode) {
         }
         return;
     }
-    if (currentSrcFactor == -1) glEnable(GL_BLEND);
+    if (currentSrcFactor == -1)
+        glEnable(GL_BLEND);
     if (src != currentSrcFactor || dst != currentDstFactor) {
         currentSrcFactor = src;
         currentDstFactor = dst;
@@ -369,19 +438,23 @@ void GLRenderDevice::changeBlending(int src, int dst, int mode) {
 }
 
 void GLRenderDevice::changeDepthFunc(int f) {
-    if (f == currentDepthFunc) return;
+    if (f == currentDepthFunc)
+        return;
     if (f == -1) {
         glDisable(GL_DEPTH_TEST);
     } else {
-        if (currentDepthFunc == -1) glEnable(GL_DEPTH_TEST);
+        if (currentDepthFunc == -1)
+            glEnable(GL_DEPTH_TEST);
         glDepthFunc(GLenum(f));
     }
     currentDepthFunc = f;
 }
 
 void GLRenderDevice::changeMask(int m) {
-    if (m == currentMask) return;
-    if ((m ^ currentMask) & MASK_DEPTH) glDepthMask(GLboolean(m & MASK_DEPTH));
+    if (m == currentMask)
+        return;
+    if ((m ^ currentMask) & MASK_DEPTH)
+        glDepthMask(GLboolean(m & MASK_DEPTH));
     if ((m ^ currentMask) & (MASK_RED | MASK_GREEN | MASK_BLUE | MASK_ALPHA))
         glColorMask(GLboolean((m >> 1) & 1), GLboolean((m >> 2) & 1), GLboolean((m >> 3) & 1),
                     GLboolean((m >> 4) & 1));
@@ -389,12 +462,14 @@ void GLRenderDevice::changeMask(int m) {
 }
 
 void GLRenderDevice::setVSync(bool on) {
-    if (WGL_EXT_swap_control) wglSwapIntervalEXT(on ? 1 : 0);
+    if (WGL_EXT_swap_control)
+        wglSwapIntervalEXT(on ? 1 : 0);
 }
 
 void GLRenderDevice::applyAnisotropy(TextureHandle t) {
     const TextureRecord &r = textures[unsigned(t)];
-    if (!GL_EXT_texture_filter_anisotropic || r.type != Texture2D) return;
+    if (!GL_EXT_texture_filter_anisotropic || r.type != Texture2D)
+        return;
     glBindTexture(GL_TEXTURE_2D, r.glTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, r.anisotropy);
     restoreBinding(GL_TEXTURE_2D);
@@ -405,8 +480,10 @@ void GLRenderDevice::unbindAllTextures() {
         changeTextureUnit(u);
         glBindTexture(GL_TEXTURE_1D, 0);
         glBindTexture(GL_TEXTURE_2D, 0);
-        if (GL_EXT_texture3D) glBindTexture(GL_TEXTURE_3D_EXT, 0);
-        if (GL_ARB_texture_cube_map) glBindTexture(GL_TEXTURE_CUBE_MAP_ARB, 0);
+        if (GL_EXT_texture3D)
+            glBindTexture(GL_TEXTURE_3D_EXT, 0);
+        if (GL_ARB_texture_cube_map)
+            glBindTexture(GL_TEXTURE_CUBE_MAP_ARB, 0);
     }
 }
 

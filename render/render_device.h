@@ -73,12 +73,12 @@ enum TextureType : int32_t {
 GLenum textureTarget(TextureType type);
 
 struct TextureRecord {
-    uint32_t glTexture;  // 0 marks a free slot
+    uint32_t glTexture; // 0 marks a free slot
     TextureType type;
     int32_t width, height;
-    int32_t depth;       // always 1
+    int32_t depth; // always 1
     ImageFormat format;
-    Image *images[6];    // owned; [0] for 1D and 2D, the six faces +X, -X, +Y, -Y, +Z, -Z of a cube
+    Image *images[6]; // owned; [0] for 1D and 2D, the six faces +X, -X, +Y, -Y, +Z, -Z of a cube
     int32_t anisotropy;
     bool clampS, clampT;
     bool mipmapped;
@@ -90,7 +90,7 @@ struct TextureRecord {
 };
 
 struct ShaderRecord {
-    uint32_t program;    // 0 marks a free slot
+    uint32_t program; // 0 marks a free slot
     uint32_t vertexShader;
     uint32_t fragmentShader;
 };
@@ -157,7 +157,8 @@ public:
     // The next free unit, assigned to the sampler of that name at apply; the
     // name is kept by pointer. Names beyond the last unit are dropped.
     void setTexture(const char *samplerName, TextureHandle texture) {
-        if (selectedSamplerCount >= MAX_TEXTURE_UNITS) return;
+        if (selectedSamplerCount >= MAX_TEXTURE_UNITS)
+            return;
         selectedSamplerNames[selectedSamplerCount] = samplerName;
         selectedTextures[selectedSamplerCount] = texture;
         selectedSamplerCount++;

@@ -29,15 +29,16 @@ void addInfoLog(GLhandleARB object) {
 
 // Compiles one stage; attaches it when it compiled. The log goes to the
 // error log either way.
-bool compileStage(GLhandleARB program, GLhandleARB shader, const char *text,
-                  const char *failure) {
+bool compileStage(GLhandleARB program, GLhandleARB shader, const char *text, const char *failure) {
     const GLcharARB *sources[2] = {COMMON_HEADER, text};
     glShaderSourceARB(shader, 2, sources, nullptr);
     glCompileShaderARB(shader);
     GLint compiled = 0;
     glGetObjectParameterivARB(shader, GL_OBJECT_COMPILE_STATUS_ARB, &compiled);
-    if (compiled) glAttachObjectARB(program, shader);
-    else addError(failure);
+    if (compiled)
+        glAttachObjectARB(program, shader);
+    else
+        addError(failure);
     addInfoLog(shader);
     return compiled != 0;
 }
@@ -46,9 +47,11 @@ bool compileStage(GLhandleARB program, GLhandleARB shader, const char *text,
 // cannot be opened or read.
 char *readFile(const char *fileName, long &size) {
     FILE *file = fopen(fileName, "rb");
-    if (!file) return nullptr;
+    if (!file)
+        return nullptr;
     char *buffer = nullptr;
-    if (fseek(file, 0, SEEK_END) == 0 && (size = ftell(file)) >= 0 && fseek(file, 0, SEEK_SET) == 0) {
+    if (fseek(file, 0, SEEK_END) == 0 && (size = ftell(file)) >= 0 &&
+        fseek(file, 0, SEEK_SET) == 0) {
         buffer = new char[size_t(size) + 1];
         if (fread(buffer, 1, size_t(size), file) != size_t(size)) {
             delete[] buffer;
@@ -63,11 +66,12 @@ char *readFile(const char *fileName, long &size) {
 
 unsigned lineFeedsBefore(const char *buffer, const char *end) {
     unsigned n = 0;
-    for (const char *p = buffer; p < end; p++) n += *p == '\n';
+    for (const char *p = buffer; p < end; p++)
+        n += *p == '\n';
     return n;
 }
 
-}  // namespace
+} // namespace
 
 ShaderHandle RenderDevice::loadShader(const char *fileName, const char *extraDefines) {
     long size = 0;
@@ -114,11 +118,12 @@ ShaderHandle RenderDevice::loadShader(const char *fileName, const char *extraDef
 
 bool GLRenderDevice::createShader(ShaderRecord &record, const char *vertexText,
                                   const char *fragmentText) {
-    if (!vertexText || !fragmentText) return false;
+    if (!vertexText || !fragmentText)
+        return false;
     record.program = glCreateProgramObjectARB();
     record.vertexShader = glCreateShaderObjectARB(GL_VERTEX_SHADER_ARB);
-    bool vertexOk = compileStage(record.program, record.vertexShader, vertexText,
-                                 "Vertex shader error:\n");
+    bool vertexOk =
+        compileStage(record.program, record.vertexShader, vertexText, "Vertex shader error:\n");
     record.fragmentShader = glCreateShaderObjectARB(GL_FRAGMENT_SHADER_ARB);
     bool fragmentOk = compileStage(record.program, record.fragmentShader, fragmentText,
                                    "Fragment shader error:\n");
@@ -127,7 +132,8 @@ bool GLRenderDevice::createShader(ShaderRecord &record, const char *vertexText,
         GLint linked = 0;
         glGetObjectParameterivARB(record.program, GL_OBJECT_LINK_STATUS_ARB, &linked);
         addInfoLog(record.program);
-        if (linked) return true;
+        if (linked)
+            return true;
     }
     releaseShader(record);
     record = ShaderRecord{0, 0, 0};

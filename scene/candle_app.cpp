@@ -24,8 +24,10 @@ const vec3 LIGHT_OFFSET = {0, 70, 0};
 const int GLOW_SIZE = 256;
 const float PI = 3.14159265358979f;
 
-const char *const BLUR_H_DEFINES = "#define INVSIZE vec2(1.0 / 256.0, 0.0)\n#define k 1.0\n#define bias 0.0\n";
-const char *const BLUR_V_DEFINES = "#define INVSIZE vec2(0.0, 1.0 / 256.0)\n#define k 0.995\n#define bias 0.002\n";
+const char *const BLUR_H_DEFINES =
+    "#define INVSIZE vec2(1.0 / 256.0, 0.0)\n#define k 1.0\n#define bias 0.0\n";
+const char *const BLUR_V_DEFINES =
+    "#define INVSIZE vec2(0.0, 1.0 / 256.0)\n#define k 0.995\n#define bias 0.002\n";
 
 void loadMatrices(const mat4 &projection, const mat4 &modelView) {
     mat4 p = transpose(projection), mv = transpose(modelView);
@@ -80,9 +82,10 @@ bool CandleApp::init() {
     flame->sizeSpread = 0;
     // Born invisible, then blue, white, yellow, orange, fading to black;
     // alpha stays 0 since flames are drawn additively.
-    const vec4 ramp[12] = {{0, 0, 0, 0},      {1, 0.4f, 0, 0},    {1, 0.6f, 0.2f, 0}, {1, 0.8f, 0.4f, 0},
-                           {1, 1, 0.6f, 0},   {1, 1, 0.8f, 0},    {0.9f, 1, 1, 0},    {0.7f, 0.8f, 1, 0},
-                           {0.5f, 0.6f, 1, 0}, {0.3f, 0.4f, 1, 0}, {0.1f, 0.2f, 1, 0}, {0, 0, 0, 0}};
+    const vec4 ramp[12] = {{0, 0, 0, 0},       {1, 0.4f, 0, 0},    {1, 0.6f, 0.2f, 0},
+                           {1, 0.8f, 0.4f, 0}, {1, 1, 0.6f, 0},    {1, 1, 0.8f, 0},
+                           {0.9f, 1, 1, 0},    {0.7f, 0.8f, 1, 0}, {0.5f, 0.6f, 1, 0},
+                           {0.3f, 0.4f, 1, 0}, {0.1f, 0.2f, 1, 0}, {0, 0, 0, 0}};
     for (int i = 0; i < 12; i++)
         flame->colorRamp[i] = ramp[i] * 0.3f;
     return true;
@@ -99,8 +102,9 @@ bool CandleApp::exit() {
 bool CandleApp::load() {
     if (!GL_ARB_shader_objects || !GL_ARB_vertex_shader || !GL_ARB_fragment_shader ||
         !GL_ARB_shading_language_100) {
-        addError("No GLSL support (GL_ARB_shader_objects, GL_ARB_vertex_shader, GL_ARB_fragment_shader, "
-                 "GL_ARB_shading_language_100)\n");
+        addError(
+            "No GLSL support (GL_ARB_shader_objects, GL_ARB_vertex_shader, GL_ARB_fragment_shader, "
+            "GL_ARB_shading_language_100)\n");
         return false;
     }
     if (!GL_EXT_blend_color) {
@@ -131,9 +135,7 @@ bool CandleApp::load() {
     return true;
 }
 
-bool CandleApp::unload() {
-    return true;
-}
+bool CandleApp::unload() { return true; }
 
 void CandleApp::resetCamera() {
     position = vec3{0, 170, -210};

@@ -11,6 +11,4 @@ struct AppCreator {
 
 } // namespace
 
-int main(int argc, char **argv) {
-    return runApplication(argc, argv);
-}
+int main(int argc, char **argv) { return runApplication(argc, argv); }

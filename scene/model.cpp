@@ -24,13 +24,9 @@ VBOBatch::~VBOBatch() {}
 
 Model::Model() {}
 
-Model::~Model() {
-    clear();
-}
+Model::~Model() { clear(); }
 
-Batch *Model::createBatch() {
-    return new Batch;
-}
+Batch *Model::createBatch() { return new Batch; }
 
 void Model::clear() {
     for (unsigned i = 0; i < batches.count; i++)
@@ -42,9 +38,7 @@ VBOModel::VBOModel() {}
 
 VBOModel::~VBOModel() {}
 
-Batch *VBOModel::createBatch() {
-    return new VBOBatch;
-}
+Batch *VBOModel::createBatch() { return new VBOBatch; }
 
 uint32_t attributeSize(const AttributeFormat &f) {
     uint32_t componentBytes;
@@ -138,7 +132,9 @@ const char *readBatch(Reader &r, Batch &b) {
         return "attribute formats past the end of the file";
     // Exactly F entries: capacity = count = F.
     std::free(b.formats.data);
-    b.formats.data = nFormats ? static_cast<AttributeFormat *>(std::calloc(nFormats, sizeof(AttributeFormat))) : nullptr;
+    b.formats.data =
+        nFormats ? static_cast<AttributeFormat *>(std::calloc(nFormats, sizeof(AttributeFormat)))
+                 : nullptr;
     b.formats.capacity = b.formats.count = nFormats;
     for (uint32_t i = 0; i < nFormats; i++) {
         AttributeFormat &f = b.formats[i];
@@ -227,7 +223,8 @@ bool Model::saveToMemory(std::vector<unsigned char> &out) const {
     put32(out, batches.count);
     for (unsigned i = 0; i < batches.count; i++) {
         const Batch &b = *batches[i];
-        if ((b.nVertices && b.vertexSize && !b.vertices) || (b.nIndices && !b.indices) || checkBatch(b))
+        if ((b.nVertices && b.vertexSize && !b.vertices) || (b.nIndices && !b.indices) ||
+            checkBatch(b))
             return false;
         put32(out, b.nVertices);
         put32(out, b.nIndices);

@@ -44,9 +44,9 @@ public:
     unsigned char *vertices;
     unsigned char *indices; // null when nIndices is 0
     uint32_t nVertices;
-    uint32_t nIndices;      // 0: draw the vertices in order
-    uint32_t vertexSize;    // stride of every attribute
-    uint32_t indexSize;     // 2: 16-bit indices, otherwise 32-bit
+    uint32_t nIndices;   // 0: draw the vertices in order
+    uint32_t vertexSize; // stride of every attribute
+    uint32_t indexSize;  // 2: 16-bit indices, otherwise 32-bit
     Array<AttributeFormat> formats;
     uint32_t primitiveType;
 

@@ -27,9 +27,7 @@ ParticleSystem::ParticleSystem()
         colorRamp[i] = vec4{(11 - i) / 3.0f, (11 - i) / 3.0f, 1, 0};
 }
 
-ParticleSystem::~ParticleSystem() {
-    delete[] vertexBuffer;
-}
+ParticleSystem::~ParticleSystem() { delete[] vertexBuffer; }
 
 void ParticleSystem::initParticle(Particle &p) {
     p.position = spawnPosition;
@@ -42,9 +40,7 @@ void ParticleSystem::initParticle(Particle &p) {
     p.invLife = 1.0f / l;
 }
 
-void ParticleSystem::updateParticle(Particle &p, float dt) {
-    p.position += p.velocity * dt;
-}
+void ParticleSystem::updateParticle(Particle &p, float dt) { p.position += p.velocity * dt; }
 
 void ParticleSystem::update(float time) {
     float dt = time - lastTime;

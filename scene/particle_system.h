@@ -16,10 +16,10 @@ float randomSpread(float mean, float spread);
 
 struct Particle {
     vec3 position;
-    float size;     // half-extent along the camera's right and up axes
-    vec3 velocity;  // units per second
-    float life;     // remaining seconds; dead below 0
-    float invLife;  // 1 / initial life
+    float size;    // half-extent along the camera's right and up axes
+    vec3 velocity; // units per second
+    float life;    // remaining seconds; dead below 0
+    float invLife; // 1 / initial life
 };
 
 // One corner of a particle quad in the array of getVertexArray: 36 bytes.
@@ -28,23 +28,24 @@ struct ParticleVertex {
     vec2 texCoord;
     vec4 color;
 };
-static_assert(sizeof(ParticleVertex) == 36, "particle vertices are drawn with a stride of 36 bytes");
+static_assert(sizeof(ParticleVertex) == 36,
+              "particle vertices are drawn with a stride of 36 bytes");
 
 class ParticleSystem {
 public:
     Array<Particle> particles;
     vec3 acceleration;
     float lastTime;
-    float spawnCarry;              // fractional particle carried to the next update, [0, 1)
-    vec4 colorRamp[12];            // index 0 at death, 11 at birth
+    float spawnCarry;   // fractional particle carried to the next update, [0, 1)
+    vec4 colorRamp[12]; // index 0 at death, 11 at birth
     vec3 spawnPosition;
-    float spawnRate;               // particles per second
+    float spawnRate; // particles per second
     float speed, speedSpread;
     float size, sizeSpread;
     float life, lifeSpread;
-    float velocityRetention;       // fraction of velocity kept per second
+    float velocityRetention; // fraction of velocity kept per second
     unsigned char *vertexBuffer;
-    size_t vertexCapacity;         // bytes; never shrinks
+    size_t vertexCapacity; // bytes; never shrinks
 
     ParticleSystem();
     virtual ~ParticleSystem();

@@ -8,15 +8,21 @@
 
 namespace {
 
-const GLenum arrayOf[4] = {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_COLOR_ARRAY};
+const GLenum arrayOf[4] = {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_TEXTURE_COORD_ARRAY,
+                           GL_COLOR_ARRAY};
 
 GLenum primitiveMode(uint32_t type) {
     switch (type) {
-    case PRIMITIVE_TRIANGLES: return GL_TRIANGLES;
-    case PRIMITIVE_QUADS: return GL_QUADS;
-    case PRIMITIVE_TRIANGLE_STRIP: return GL_TRIANGLE_STRIP;
-    case PRIMITIVE_LINES: return GL_LINES;
-    default: return GL_POINTS;
+    case PRIMITIVE_TRIANGLES:
+        return GL_TRIANGLES;
+    case PRIMITIVE_QUADS:
+        return GL_QUADS;
+    case PRIMITIVE_TRIANGLE_STRIP:
+        return GL_TRIANGLE_STRIP;
+    case PRIMITIVE_LINES:
+        return GL_LINES;
+    default:
+        return GL_POINTS;
     }
 }
 
@@ -35,8 +41,8 @@ bool VBOModel::makeVertexBuffers() {
         if (b.nIndices > 0) {
             glGenBuffersARB(1, &b.indexBuffer);
             glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, b.indexBuffer);
-            glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, GLsizeiptrARB(b.indexSize) * b.nIndices, b.indices,
-                            GL_STATIC_DRAW_ARB);
+            glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, GLsizeiptrARB(b.indexSize) * b.nIndices,
+                            b.indices, GL_STATIC_DRAW_ARB);
             glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
         }
     }
@@ -86,8 +92,8 @@ void VBOModel::draw() {
                 glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, b.indexBuffer);
                 indices = nullptr;
             }
-            glDrawElements(mode, GLsizei(b.nIndices), b.indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                           indices);
+            glDrawElements(mode, GLsizei(b.nIndices),
+                           b.indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, indices);
             if (b.indexBuffer != 0)
                 glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
         }

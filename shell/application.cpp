@@ -62,7 +62,8 @@ bool closeRequested;
 // The frame being drawn is the last one of the run: the frame limit is
 // reached, or a close (other than a restart) was asked for while drawing it.
 bool lastFrame() {
-    return (commandLine.frames >= 0 && frameCount + 1 >= commandLine.frames) || (closeRequested && !restart);
+    return (commandLine.frames >= 0 && frameCount + 1 >= commandLine.frames) ||
+           (closeRequested && !restart);
 }
 
 int exitStatus;
@@ -150,7 +151,8 @@ bool windowPass() {
     }
 
     char geometry[64];
-    std::snprintf(geometry, sizeof(geometry), " %s %dx%d", fullscreen ? "fullscreen" : "windowed", width, height);
+    std::snprintf(geometry, sizeof(geometry), " %s %dx%d", fullscreen ? "fullscreen" : "windowed",
+                  width, height);
     trace("window pass", geometry);
     if (!platform->createWindow(x, y, width, height, fullscreen)) {
         addError("Could not create the window");

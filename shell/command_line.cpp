@@ -61,9 +61,10 @@ bool parseCommandLine(int argc, char **argv) {
         else
             known = false;
         if (!known) {
-            std::fprintf(stderr, "unknown option %s\n"
-                                 "usage: candles [--frames N] [--fixed-step S] [--exec COMMAND]... "
-                                 "[--screenshot FILE] [--timedemo FILE]\n",
+            std::fprintf(stderr,
+                         "unknown option %s\n"
+                         "usage: candles [--frames N] [--fixed-step S] [--exec COMMAND]... "
+                         "[--screenshot FILE] [--timedemo FILE]\n",
                          option);
             return false;
         }

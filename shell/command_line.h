@@ -5,9 +5,9 @@
 #include "core/array.h"
 
 struct CommandLine {
-    int frames = -1;            // close the window after this many frames; -1 none
-    float fixedStep = -1;       // seconds of scene time per frame; < 0 uses the clock
-    Array<const char *> execCommands; // console commands run once after the first load
+    int frames = -1;                      // close the window after this many frames; -1 none
+    float fixedStep = -1;                 // seconds of scene time per frame; < 0 uses the clock
+    Array<const char *> execCommands;     // console commands run once after the first load
     const char *screenshotFile = nullptr; // saved after the last frame
     const char *timedemoFile = nullptr;   // played once at full speed, then exit
 

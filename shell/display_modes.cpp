@@ -13,7 +13,8 @@ int32_t pixelCount(const DisplayMode &m) {
 }
 
 uint32_t absDiff(int32_t a, int32_t b) {
-    return uint32_t(a) - uint32_t(b) > 0x7FFFFFFFu ? uint32_t(b) - uint32_t(a) : uint32_t(a) - uint32_t(b);
+    return uint32_t(a) - uint32_t(b) > 0x7FFFFFFFu ? uint32_t(b) - uint32_t(a)
+                                                   : uint32_t(a) - uint32_t(b);
 }
 
 } // namespace
@@ -21,7 +22,8 @@ uint32_t absDiff(int32_t a, int32_t b) {
 DisplayModeList::DisplayModeList() : platformModeCount(0), currentMode(-1) {
     PlatformDisplayMode pm;
     for (int n = 0; platform->enumDisplayMode(n, pm); n++) {
-        modes.add(DisplayMode{pm.width, pm.height, pm.bitsPerPixel, pm.refreshRate, int32_t(platformModes.count)});
+        modes.add(DisplayMode{pm.width, pm.height, pm.bitsPerPixel, pm.refreshRate,
+                              int32_t(platformModes.count)});
         platformModes.add(pm);
     }
     platformModeCount = int32_t(platformModes.count);
@@ -45,9 +47,9 @@ void DisplayModeList::filter(int minWidth, int minHeight, int minBits, int maxWi
     unsigned i = 0;
     while (i < modes.count) {
         const DisplayMode &m = modes[i];
-        if (m.width >= minWidth && m.width <= maxWidth && m.height >= minHeight && m.height <= maxHeight &&
-            m.bitsPerPixel >= minBits && m.bitsPerPixel <= maxBits && m.refreshRate >= minRefresh &&
-            m.refreshRate <= maxRefresh)
+        if (m.width >= minWidth && m.width <= maxWidth && m.height >= minHeight &&
+            m.height <= maxHeight && m.bitsPerPixel >= minBits && m.bitsPerPixel <= maxBits &&
+            m.refreshRate >= minRefresh && m.refreshRate <= maxRefresh)
             i++;
         else
             modes.removeOrdered(i);
@@ -85,7 +87,9 @@ bool DisplayModeList::setClosestMode(int width, int height, int bits, int refres
     int winner = -1;
     for (unsigned i = 0; i < modes.count; i++) {
         const DisplayMode &m = modes[i];
-        uint32_t d = ((absDiff(m.bitsPerPixel, bits) * 256u + absDiff(m.height, height) + absDiff(m.width, width)) * 256u) +
+        uint32_t d = ((absDiff(m.bitsPerPixel, bits) * 256u + absDiff(m.height, height) +
+                       absDiff(m.width, width)) *
+                      256u) +
                      absDiff(m.refreshRate, refreshRate);
         if (d < best) {
             best = d;
@@ -122,7 +126,9 @@ bool Application::setDisplayMode(int width, int height, int refreshRate) {
     return displayModes && displayModes->setClosestMode(width, height, 32, refreshRate);
 }
 
-bool Application::resetDisplayMode() { return displayModes ? displayModes->resetMode() : platform->restoreDisplayMode(); }
+bool Application::resetDisplayMode() {
+    return displayModes ? displayModes->resetMode() : platform->restoreDisplayMode();
+}
 
 uint64_t calibrateTickRate() {
     uint64_t f = platform->counterFrequency();

@@ -88,8 +88,9 @@ void FakePlatform::queueMove(int x, int y, int width, int height, bool sizeChang
 void FakePlatform::queueClose() { events.push_back(makeEvent(EVENT_CLOSE)); }
 
 int FakePlatform::count(const std::string &prefix) const {
-    return int(std::count_if(calls.begin(), calls.end(),
-                             [&](const std::string &c) { return c.compare(0, prefix.size(), prefix) == 0; }));
+    return int(std::count_if(calls.begin(), calls.end(), [&](const std::string &c) {
+        return c.compare(0, prefix.size(), prefix) == 0;
+    }));
 }
 
 int FakePlatform::find(const std::string &prefix, int from) const {
@@ -105,7 +106,8 @@ bool FakePlatform::registerWindowClass() {
 }
 
 bool FakePlatform::createWindow(int x, int y, int width, int height, bool fullscreen) {
-    calls.push_back(format("createWindow %d %d %d %d %s", x, y, width, height, fullscreen ? "fullscreen" : "windowed"));
+    calls.push_back(format("createWindow %d %d %d %d %s", x, y, width, height,
+                           fullscreen ? "fullscreen" : "windowed"));
     if (!createWindowResult)
         return false;
     windowSerial++;
@@ -243,7 +245,8 @@ bool FakePlatform::enumDisplayMode(int index, PlatformDisplayMode &out) {
 }
 
 bool FakePlatform::changeDisplayMode(const PlatformDisplayMode &mode) {
-    calls.push_back(format("changeDisplayMode %dx%d %d %dHz", mode.width, mode.height, mode.bitsPerPixel, mode.refreshRate));
+    calls.push_back(format("changeDisplayMode %dx%d %d %dHz", mode.width, mode.height,
+                           mode.bitsPerPixel, mode.refreshRate));
     modesSet.push_back(mode);
     if (!changeModeResult)
         return false;
@@ -275,7 +278,9 @@ void FakePlatform::destroyGLContext() {
 
 void *FakePlatform::getProcAddress(const char *) { return nullptr; }
 
-const char *FakePlatform::windowSystemExtensions() { return extensions.empty() ? nullptr : extensions.c_str(); }
+const char *FakePlatform::windowSystemExtensions() {
+    return extensions.empty() ? nullptr : extensions.c_str();
+}
 
 void FakePlatform::swapBuffers() {
     calls.push_back("swapBuffers");

@@ -12,8 +12,8 @@ struct PlatformDisplayMode {
     int32_t height;
     int32_t bitsPerPixel;
     int32_t refreshRate;
-    uint32_t format;   // the platform's own pixel-format code
-    int32_t index;     // enumeration index on the display
+    uint32_t format; // the platform's own pixel-format code
+    int32_t index;   // enumeration index on the display
 };
 
 // Buffer sizes for the OpenGL context. A zero size asks for none.
@@ -33,7 +33,7 @@ struct GLContextRequest {
 // The events of the window, in the shell's terms (the Win32 messages the
 // shell was written against). Key codes are Windows virtual-key codes.
 enum WindowEventType {
-    EVENT_CREATE,       // window
+    EVENT_CREATE, // window
     EVENT_DESTROY,
     EVENT_CLOSE,
     EVENT_POS_CHANGED,  // x, y, width, height (outer rectangle), sizeChanged

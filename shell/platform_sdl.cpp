@@ -27,23 +27,40 @@ struct KeyMapping {
 
 // Letters and digits are mapped arithmetically; everything else is here.
 const KeyMapping keyTable[] = {
-    {SDLK_BACKSPACE, 8},   {SDLK_TAB, 9},          {SDLK_RETURN, 13},     {SDLK_KP_ENTER, 13},
-    {SDLK_LSHIFT, 16},     {SDLK_RSHIFT, 16},      {SDLK_LCTRL, 17},      {SDLK_RCTRL, 17},
-    {SDLK_LALT, 18},       {SDLK_RALT, 18},        {SDLK_PAUSE, 19},      {SDLK_CAPSLOCK, 20},
-    {SDLK_ESCAPE, 27},     {SDLK_SPACE, 32},       {SDLK_PAGEUP, 33},     {SDLK_PAGEDOWN, 34},
-    {SDLK_END, 35},        {SDLK_HOME, 36},        {SDLK_LEFT, 37},       {SDLK_UP, 38},
-    {SDLK_RIGHT, 39},      {SDLK_DOWN, 40},        {SDLK_PRINTSCREEN, 44}, {SDLK_INSERT, 45},
-    {SDLK_DELETE, 46},     {SDLK_LGUI, 91},        {SDLK_RGUI, 92},       {SDLK_APPLICATION, 93},
-    {SDLK_KP_0, 96},       {SDLK_KP_1, 97},        {SDLK_KP_2, 98},       {SDLK_KP_3, 99},
-    {SDLK_KP_4, 100},      {SDLK_KP_5, 101},       {SDLK_KP_6, 102},      {SDLK_KP_7, 103},
-    {SDLK_KP_8, 104},      {SDLK_KP_9, 105},       {SDLK_KP_MULTIPLY, 106}, {SDLK_KP_PLUS, 107},
-    {SDLK_KP_COMMA, 108},  {SDLK_KP_MINUS, 109},   {SDLK_KP_PERIOD, 110}, {SDLK_KP_DIVIDE, 111},
-    {SDLK_F1, 112},        {SDLK_F2, 113},         {SDLK_F3, 114},        {SDLK_F4, 115},
-    {SDLK_F5, 116},        {SDLK_F6, 117},         {SDLK_F7, 118},        {SDLK_F8, 119},
-    {SDLK_F9, 120},        {SDLK_F10, 121},        {SDLK_F11, 122},       {SDLK_F12, 123},
-    {SDLK_NUMLOCKCLEAR, 144}, {SDLK_SCROLLLOCK, 145}, {SDLK_SEMICOLON, 186}, {SDLK_EQUALS, 187},
-    {SDLK_COMMA, 188},     {SDLK_MINUS, 189},      {SDLK_PERIOD, 190},    {SDLK_SLASH, 191},
-    {SDLK_BACKQUOTE, 192}, {SDLK_LEFTBRACKET, 219}, {SDLK_BACKSLASH, 220}, {SDLK_RIGHTBRACKET, 221},
+    {SDLK_BACKSPACE, 8},      {SDLK_TAB, 9},
+    {SDLK_RETURN, 13},        {SDLK_KP_ENTER, 13},
+    {SDLK_LSHIFT, 16},        {SDLK_RSHIFT, 16},
+    {SDLK_LCTRL, 17},         {SDLK_RCTRL, 17},
+    {SDLK_LALT, 18},          {SDLK_RALT, 18},
+    {SDLK_PAUSE, 19},         {SDLK_CAPSLOCK, 20},
+    {SDLK_ESCAPE, 27},        {SDLK_SPACE, 32},
+    {SDLK_PAGEUP, 33},        {SDLK_PAGEDOWN, 34},
+    {SDLK_END, 35},           {SDLK_HOME, 36},
+    {SDLK_LEFT, 37},          {SDLK_UP, 38},
+    {SDLK_RIGHT, 39},         {SDLK_DOWN, 40},
+    {SDLK_PRINTSCREEN, 44},   {SDLK_INSERT, 45},
+    {SDLK_DELETE, 46},        {SDLK_LGUI, 91},
+    {SDLK_RGUI, 92},          {SDLK_APPLICATION, 93},
+    {SDLK_KP_0, 96},          {SDLK_KP_1, 97},
+    {SDLK_KP_2, 98},          {SDLK_KP_3, 99},
+    {SDLK_KP_4, 100},         {SDLK_KP_5, 101},
+    {SDLK_KP_6, 102},         {SDLK_KP_7, 103},
+    {SDLK_KP_8, 104},         {SDLK_KP_9, 105},
+    {SDLK_KP_MULTIPLY, 106},  {SDLK_KP_PLUS, 107},
+    {SDLK_KP_COMMA, 108},     {SDLK_KP_MINUS, 109},
+    {SDLK_KP_PERIOD, 110},    {SDLK_KP_DIVIDE, 111},
+    {SDLK_F1, 112},           {SDLK_F2, 113},
+    {SDLK_F3, 114},           {SDLK_F4, 115},
+    {SDLK_F5, 116},           {SDLK_F6, 117},
+    {SDLK_F7, 118},           {SDLK_F8, 119},
+    {SDLK_F9, 120},           {SDLK_F10, 121},
+    {SDLK_F11, 122},          {SDLK_F12, 123},
+    {SDLK_NUMLOCKCLEAR, 144}, {SDLK_SCROLLLOCK, 145},
+    {SDLK_SEMICOLON, 186},    {SDLK_EQUALS, 187},
+    {SDLK_COMMA, 188},        {SDLK_MINUS, 189},
+    {SDLK_PERIOD, 190},       {SDLK_SLASH, 191},
+    {SDLK_BACKQUOTE, 192},    {SDLK_LEFTBRACKET, 219},
+    {SDLK_BACKSLASH, 220},    {SDLK_RIGHTBRACKET, 221},
     {SDLK_QUOTE, 222},
 };
 static_assert(sizeof(keyTable) / sizeof(keyTable[0]) == 69, "one entry per mapped key");
@@ -125,8 +142,9 @@ std::string latin1ToUtf8(const char *bytes) {
 
 bool sameRequest(const GLContextRequest &a, const GLContextRequest &b) {
     return a.redBits == b.redBits && a.greenBits == b.greenBits && a.blueBits == b.blueBits &&
-           a.alphaBits == b.alphaBits && a.depthBits == b.depthBits && a.stencilBits == b.stencilBits &&
-           a.accumBits == b.accumBits && a.multisampleBuffers == b.multisampleBuffers &&
+           a.alphaBits == b.alphaBits && a.depthBits == b.depthBits &&
+           a.stencilBits == b.stencilBits && a.accumBits == b.accumBits &&
+           a.multisampleBuffers == b.multisampleBuffers &&
            a.multisampleSamples == b.multisampleSamples && a.doubleBuffer == b.doubleBuffer;
 }
 
@@ -199,7 +217,8 @@ public:
             width = 1;
         if (height < 1)
             height = 1;
-        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | (fullscreen ? 0 : SDL_WINDOW_RESIZABLE);
+        Uint32 flags =
+            SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | (fullscreen ? 0 : SDL_WINDOW_RESIZABLE);
         SDL_Window *w = SDL_CreateWindow("Title", x, y, width, height, flags);
         if (!w)
             return nullptr;
@@ -208,7 +227,8 @@ public:
             if (haveFullscreenMode)
                 SDL_SetWindowDisplayMode(w, &fullscreenMode);
             if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN) != 0)
-                std::fprintf(stderr, "Fullscreen refused, staying in a window: %s\n", SDL_GetError());
+                std::fprintf(stderr, "Fullscreen refused, staying in a window: %s\n",
+                             SDL_GetError());
         }
         return w;
     }
@@ -433,7 +453,8 @@ public:
         int count;
         const Uint8 *state = SDL_GetKeyboardState(&count);
         for (int sc = 0; sc < count; sc++)
-            if (state[sc] && virtualKeyOf(SDL_GetKeyFromScancode(SDL_Scancode(sc))) == unsigned(virtualKey))
+            if (state[sc] &&
+                virtualKeyOf(SDL_GetKeyFromScancode(SDL_Scancode(sc))) == unsigned(virtualKey))
                 return true;
         return false;
     }
@@ -442,7 +463,8 @@ public:
         size_t n = std::strlen(text);
         std::fprintf(stderr, "%s: %s%s", caption, text, n && text[n - 1] == '\n' ? "" : "\n");
         if (interactive)
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, latin1ToUtf8(text).c_str(), nullptr);
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, latin1ToUtf8(text).c_str(),
+                                     nullptr);
     }
 
     bool setClipboardText(const char *bytes) override {
@@ -462,9 +484,11 @@ public:
 
     bool enumDisplayMode(int index, PlatformDisplayMode &out) override {
         SDL_DisplayMode m;
-        if (index < 0 || index >= SDL_GetNumDisplayModes(0) || SDL_GetDisplayMode(0, index, &m) != 0)
+        if (index < 0 || index >= SDL_GetNumDisplayModes(0) ||
+            SDL_GetDisplayMode(0, index, &m) != 0)
             return false;
-        out = PlatformDisplayMode{m.w, m.h, int32_t(SDL_BYTESPERPIXEL(m.format) * 8), m.refresh_rate, m.format, index};
+        out = PlatformDisplayMode{
+            m.w, m.h, int32_t(SDL_BYTESPERPIXEL(m.format) * 8), m.refresh_rate, m.format, index};
         return true;
     }
 
@@ -538,7 +562,8 @@ public:
         if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
             return nullptr;
         typedef const char *(*QueryExtensions)(Display *, int);
-        QueryExtensions query = reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+        QueryExtensions query =
+            reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
         if (!query)
             return nullptr;
         const char *s = query(info.info.x11.display, DefaultScreen(info.info.x11.display));

@@ -183,7 +183,8 @@ bool SettingsStore::loadFromRegistry() {
         std::string name;
         int32_t value;
         if (parseLine(line.text, name, value))
-            entries.add(SettingEntry{copyName(name.data(), name.size()), value, false, int32_t(lines.size())});
+            entries.add(SettingEntry{copyName(name.data(), name.size()), value, false,
+                                     int32_t(lines.size())});
         lines.push_back(line);
     }
     return true;

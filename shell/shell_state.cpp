@@ -23,16 +23,16 @@ int32_t forwardKey = 38, backwardKey = 40, leftKey = 37, rightKey = 39, upKey = 
 int32_t resetKey = 13, fpsKey = 32, menuKey = 112, consoleKey = 9, screenshotKey = 120;
 
 void resetKeyBindings() {
-    forwardKey = 38;  // Up
-    backwardKey = 40; // Down
-    leftKey = 37;     // Left
-    rightKey = 39;    // Right
-    upKey = 17;       // Ctrl
-    downKey = 16;     // Shift
-    resetKey = 13;    // Enter
-    fpsKey = 32;      // Space
-    menuKey = 112;    // F1
-    consoleKey = 9;   // Tab
+    forwardKey = 38;     // Up
+    backwardKey = 40;    // Down
+    leftKey = 37;        // Left
+    rightKey = 39;       // Right
+    upKey = 17;          // Ctrl
+    downKey = 16;        // Shift
+    resetKey = 13;       // Enter
+    fpsKey = 32;         // Space
+    menuKey = 112;       // F1
+    consoleKey = 9;      // Tab
     screenshotKey = 120; // F9
 }
 
@@ -50,10 +50,11 @@ int32_t clientWidth, clientHeight;
 Application::Application()
     : renderer(nullptr), speed(1024.0f), position{0, 0, 0}, pitch(0), yaw(0), roll(0),
       modelView(identity4()), projection(identity4()), fontTexture(-1), menus(createMenuHolder()),
-      configureMenu(nullptr), fullscreenModeMenu(nullptr), controlsMenu(nullptr), consoleCursor(0),
-      consoleHistory{0, nullptr, nullptr}, mouseX(0), mouseY(0), leftButton(false), rightButton(false),
-      cursorVisible(true), window(nullptr), displayModes(nullptr), demoRecording(false),
-      demoPlaying(false), demoFile(nullptr), demoFrames(nullptr), demoFrameCount(0), demoFrameIndex(0) {
+      configureMenu(nullptr), fullscreenModeMenu(nullptr), controlsMenu(nullptr),
+      consoleCursor(0), consoleHistory{0, nullptr, nullptr}, mouseX(0), mouseY(0),
+      leftButton(false), rightButton(false), cursorVisible(true), window(nullptr),
+      displayModes(nullptr), demoRecording(false), demoPlaying(false), demoFile(nullptr),
+      demoFrames(nullptr), demoFrameCount(0), demoFrameIndex(0) {
     std::memset(fontGlyphs, 0, sizeof(fontGlyphs));
     std::memset(keys, 0, sizeof(keys));
 }

@@ -20,8 +20,7 @@ using Bytes = std::vector<unsigned char>;
 const int SIDE = 1024;
 
 // A picture that compresses like a photograph: gradients with some noise.
-const Bytes &testPicture()
-{
+const Bytes &testPicture() {
     static Bytes pixels = [] {
         Bytes p(size_t(SIDE) * SIDE * 4);
         uint32_t seed = 1;
@@ -40,11 +39,11 @@ const Bytes &testPicture()
     return pixels;
 }
 
-const Bytes &testPng()
-{
+const Bytes &testPng() {
     static Bytes file = [] {
         Image image;
-        image.setPixels(const_cast<unsigned char *>(testPicture().data()), SIDE, SIDE, Rgba8, false, false);
+        image.setPixels(const_cast<unsigned char *>(testPicture().data()), SIDE, SIDE, Rgba8, false,
+                        false);
         Bytes out;
         image.savePNGToMemory(out, true);
         return out;
@@ -57,22 +56,20 @@ struct PngInput {
     size_t offset;
 };
 
-void pngRead(png_structp png, png_bytep out, png_size_t n)
-{
+void pngRead(png_structp png, png_bytep out, png_size_t n) {
     PngInput *in = static_cast<PngInput *>(png_get_io_ptr(png));
-    if (n > in->data->size() - in->offset) png_error(png, "short");
+    if (n > in->data->size() - in->offset)
+        png_error(png, "short");
     memcpy(out, in->data->data() + in->offset, n);
     in->offset += n;
 }
 
-void pngWrite(png_structp png, png_bytep data, png_size_t n)
-{
+void pngWrite(png_structp png, png_bytep data, png_size_t n) {
     Bytes *out = static_cast<Bytes *>(png_get_io_ptr(png));
     out->insert(out->end(), data, data + n);
 }
 
-void BM_PngRead_Library(benchmark::State &state)
-{
+void BM_PngRead_Library(benchmark::State &state) {
     const Bytes &file = testPng();
     for (auto _ : state) {
         Image image;
@@ -82,15 +79,15 @@ void BM_PngRead_Library(benchmark::State &state)
     }
 }
 
-void BM_PngRead_Libpng(benchmark::State &state)
-{
+void BM_PngRead_Libpng(benchmark::State &state) {
     const Bytes &file = testPng();
     for (auto _ : state) {
         png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         png_infop info = png_create_info_struct(png);
         unsigned char *pixels = nullptr;
         png_bytep *volatile rows = nullptr;
-        if (setjmp(png_jmpbuf(png))) state.SkipWithError("libpng failed");
+        if (setjmp(png_jmpbuf(png)))
+            state.SkipWithError("libpng failed");
         else {
             PngInput in = {&file, 8};
             png_set_read_fn(png, &in, pngRead);
@@ -101,7 +98,8 @@ void BM_PngRead_Libpng(benchmark::State &state)
             size_t rowBytes = png_get_rowbytes(png, info);
             pixels = new unsigned char[rowBytes * h];
             rows = static_cast<png_bytep *>(png_malloc(png, sizeof(png_bytep) * h));
-            for (png_uint_32 y = 0; y < h; y++) rows[y] = pixels + y * rowBytes;
+            for (png_uint_32 y = 0; y < h; y++)
+                rows[y] = pixels + y * rowBytes;
             png_read_image(png, rows);
             png_read_end(png, nullptr);
             (void)w;
@@ -113,10 +111,10 @@ void BM_PngRead_Libpng(benchmark::State &state)
     }
 }
 
-void BM_PngWrite_Library(benchmark::State &state)
-{
+void BM_PngWrite_Library(benchmark::State &state) {
     Image image;
-    image.setPixels(const_cast<unsigned char *>(testPicture().data()), SIDE, SIDE, Rgba8, false, false);
+    image.setPixels(const_cast<unsigned char *>(testPicture().data()), SIDE, SIDE, Rgba8, false,
+                    false);
     for (auto _ : state) {
         Bytes out;
         image.savePNGToMemory(out, true);
@@ -124,20 +122,21 @@ void BM_PngWrite_Library(benchmark::State &state)
     }
 }
 
-void BM_PngWrite_Libpng(benchmark::State &state)
-{
+void BM_PngWrite_Libpng(benchmark::State &state) {
     const unsigned char *pixels = testPicture().data();
     for (auto _ : state) {
         Bytes out;
         png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         png_infop info = png_create_info_struct(png);
-        if (setjmp(png_jmpbuf(png))) state.SkipWithError("libpng failed");
+        if (setjmp(png_jmpbuf(png)))
+            state.SkipWithError("libpng failed");
         else {
             png_set_write_fn(png, &out, pngWrite, nullptr);
             png_set_IHDR(png, info, SIDE, SIDE, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                          PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
             png_write_info(png, info);
-            for (int y = 0; y < SIDE; y++) png_write_row(png, pixels + size_t(y) * SIDE * 4);
+            for (int y = 0; y < SIDE; y++)
+                png_write_row(png, pixels + size_t(y) * SIDE * 4);
             png_write_end(png, info);
         }
         png_destroy_write_struct(&png, &info);
@@ -146,8 +145,7 @@ void BM_PngWrite_Libpng(benchmark::State &state)
 }
 
 // The whole Rgba8 chain, level 0 filled; rebuilt in place every iteration.
-void BM_MipMaps_Library(benchmark::State &state)
-{
+void BM_MipMaps_Library(benchmark::State &state) {
     Image image;
     Image sizer;
     sizer.width = SIDE;
@@ -165,8 +163,7 @@ void BM_MipMaps_Library(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(chain));
 }
 
-void BM_MipMaps_Memcpy(benchmark::State &state)
-{
+void BM_MipMaps_Memcpy(benchmark::State &state) {
     Image sizer;
     sizer.width = SIDE;
     sizer.height = SIDE;
@@ -182,8 +179,7 @@ void BM_MipMaps_Memcpy(benchmark::State &state)
 }
 
 // Blocks made by squish from the test picture, so both decode the same data.
-const Bytes &testBlocks(ImageFormat format)
-{
+const Bytes &testBlocks(ImageFormat format) {
     static Bytes dxt1, dxt5;
     Bytes &blocks = format == Dxt1 ? dxt1 : dxt5;
     if (blocks.empty()) {
@@ -194,20 +190,19 @@ const Bytes &testBlocks(ImageFormat format)
     return blocks;
 }
 
-void decompressLibrary(benchmark::State &state, ImageFormat format)
-{
+void decompressLibrary(benchmark::State &state, ImageFormat format) {
     const Bytes &blocks = testBlocks(format);
     for (auto _ : state) {
         Image image;
-        image.setPixels(const_cast<unsigned char *>(blocks.data()), SIDE, SIDE, format, false, false);
+        image.setPixels(const_cast<unsigned char *>(blocks.data()), SIDE, SIDE, format, false,
+                        false);
         image.decompress(true);
         benchmark::DoNotOptimize(image.pixels);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * SIDE * SIDE);
 }
 
-void decompressSquish(benchmark::State &state, ImageFormat format)
-{
+void decompressSquish(benchmark::State &state, ImageFormat format) {
     const Bytes &blocks = testBlocks(format);
     Bytes out(size_t(SIDE) * SIDE * 4);
     int flags = format == Dxt1 ? squish::kDxt1 : squish::kDxt5;
@@ -224,24 +219,24 @@ void BM_DecompressDxt1_Squish(benchmark::State &state) { decompressSquish(state,
 void BM_DecompressDxt5_Library(benchmark::State &state) { decompressLibrary(state, Dxt5); }
 void BM_DecompressDxt5_Squish(benchmark::State &state) { decompressSquish(state, Dxt5); }
 
-void BM_ResizeBilinear_Library(benchmark::State &state)
-{
+void BM_ResizeBilinear_Library(benchmark::State &state) {
     const Bytes &picture = testPicture();
     for (auto _ : state) {
         Image image;
-        image.setPixels(const_cast<unsigned char *>(picture.data()), SIDE, SIDE, Rgba8, false, false);
+        image.setPixels(const_cast<unsigned char *>(picture.data()), SIDE, SIDE, Rgba8, false,
+                        false);
         image.resize(640, 480, Bilinear);
         benchmark::DoNotOptimize(image.pixels);
     }
 }
 
-void BM_ResizeBilinear_Stb(benchmark::State &state)
-{
+void BM_ResizeBilinear_Stb(benchmark::State &state) {
     const Bytes &picture = testPicture();
     Bytes out(640 * 480 * 4);
     for (auto _ : state) {
-        stbir_resize_uint8_generic(picture.data(), SIDE, SIDE, 0, out.data(), 640, 480, 0, 4, STBIR_ALPHA_CHANNEL_NONE, 0,
-                                   STBIR_EDGE_CLAMP, STBIR_FILTER_TRIANGLE, STBIR_COLORSPACE_LINEAR, nullptr);
+        stbir_resize_uint8_generic(picture.data(), SIDE, SIDE, 0, out.data(), 640, 480, 0, 4,
+                                   STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP,
+                                   STBIR_FILTER_TRIANGLE, STBIR_COLORSPACE_LINEAR, nullptr);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
@@ -262,8 +257,7 @@ BENCHMARK(BM_ResizeBilinear_Stb)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     // libsquish runs its image loops under OpenMP; the comparison is with
     // its single-threaded decoding, and the runtime reads this only at start.
     const char *threads = getenv("OMP_NUM_THREADS");
@@ -272,7 +266,8 @@ int main(int argc, char **argv)
         execv("/proc/self/exe", argv);
     }
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

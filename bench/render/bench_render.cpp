@@ -19,7 +19,8 @@ struct Device {
         rec.recordCalls = false;
         rec.integers[GL_MAX_TEXTURE_UNITS_ARB] = {4};
         rec.uniformLocations = {{"Texture", 0}};
-        loadExtensions("GL_ARB_multitexture GL_ARB_shader_objects GL_EXT_blend_minmax GL_EXT_framebuffer_object",
+        loadExtensions("GL_ARB_multitexture GL_ARB_shader_objects GL_EXT_blend_minmax "
+                       "GL_EXT_framebuffer_object",
                        nullptr, &glRecorderProcAddress);
         dev = new GLRenderDevice(nullptr, nullptr);
         TextureRecord r = {};
@@ -69,6 +70,6 @@ void BM_ApplyRepeated(benchmark::State &state) {
 }
 BENCHMARK(BM_ApplyRepeated);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

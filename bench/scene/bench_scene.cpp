@@ -55,9 +55,10 @@ BENCHMARK(BM_ReadCandleModel);
 void BM_DrawFrameIntoCountingTable(benchmark::State &state) {
     GLRecorder rec;
     installGLRecorder(rec);
-    const char *extensions = "GL_ARB_multitexture GL_ARB_shader_objects GL_ARB_vertex_shader "
-                             "GL_ARB_fragment_shader GL_ARB_shading_language_100 GL_EXT_blend_color "
-                             "GL_ARB_vertex_buffer_object GL_EXT_framebuffer_object";
+    const char *extensions =
+        "GL_ARB_multitexture GL_ARB_shader_objects GL_ARB_vertex_shader "
+        "GL_ARB_fragment_shader GL_ARB_shading_language_100 GL_EXT_blend_color "
+        "GL_ARB_vertex_buffer_object GL_EXT_framebuffer_object";
     rec.glStrings[GL_EXTENSIONS] = extensions;
     rec.integers[GL_MAX_TEXTURE_UNITS_ARB] = {4};
     loadExtensions(extensions, nullptr, &glRecorderProcAddress);

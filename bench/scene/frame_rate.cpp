@@ -78,8 +78,10 @@ int main(int argc, char **argv) {
     }
     double seconds = std::chrono::duration<double>(lastFrame - firstFrame).count();
     // The first frame pays for start-up; the rate is over the frames after it.
-    std::printf("%s: %d frames at %dx%d, %d samples, %.1f frames per second, %.1f GL calls per frame\n",
-                clearOnly ? "clear and present" : "candle scene", frames, clientWidth, clientHeight, samples,
-                (frames - 1) / seconds, double(recorder.totalCalls - callsAtFirstFrame) / (frames - 1));
+    std::printf(
+        "%s: %d frames at %dx%d, %d samples, %.1f frames per second, %.1f GL calls per frame\n",
+        clearOnly ? "clear and present" : "candle scene", frames, clientWidth, clientHeight,
+        samples, (frames - 1) / seconds,
+        double(recorder.totalCalls - callsAtFirstFrame) / (frames - 1));
     return status;
 }

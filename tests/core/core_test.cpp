@@ -84,14 +84,54 @@ TEST(StringTest, AppendFormat) {
         String (*make)();
     };
     const Case cases[] = {
-        {"7%", [] { String s(""); s.appendFormat("%d%%", 7); return s; }},
-        {"ab", [] { String s(""); s.appendFormat("a%qb"); return s; }},
-        {"a3b", [] { String s(""); s.appendFormat("a%q%db", 3); return s; }},
-        {"-42 FF ff", [] { String s(""); s.appendFormat("%d %X %x", -42, 255, 255); return s; }},
-        {"1.500000 0.25 1e+20", [] { String s(""); s.appendFormat("%f %g %g", 1.5, 0.25, 1e20); return s; }},
-        {"[text]", [] { String s(""); s.appendFormat("[%s]", "text"); return s; }},
-        {"end", [] { String s(""); s.appendFormat("end%"); return s; }},
-        {"x=-2147483648", [] { String s("x="); s.appendFormat("%d", int(-2147483647 - 1)); return s; }},
+        {"7%",
+         [] {
+             String s("");
+             s.appendFormat("%d%%", 7);
+             return s;
+         }},
+        {"ab",
+         [] {
+             String s("");
+             s.appendFormat("a%qb");
+             return s;
+         }},
+        {"a3b",
+         [] {
+             String s("");
+             s.appendFormat("a%q%db", 3);
+             return s;
+         }},
+        {"-42 FF ff",
+         [] {
+             String s("");
+             s.appendFormat("%d %X %x", -42, 255, 255);
+             return s;
+         }},
+        {"1.500000 0.25 1e+20",
+         [] {
+             String s("");
+             s.appendFormat("%f %g %g", 1.5, 0.25, 1e20);
+             return s;
+         }},
+        {"[text]",
+         [] {
+             String s("");
+             s.appendFormat("[%s]", "text");
+             return s;
+         }},
+        {"end",
+         [] {
+             String s("");
+             s.appendFormat("end%");
+             return s;
+         }},
+        {"x=-2147483648",
+         [] {
+             String s("x=");
+             s.appendFormat("%d", int(-2147483647 - 1));
+             return s;
+         }},
     };
     for (const Case &c : cases) {
         String s = c.make();
@@ -171,9 +211,12 @@ TEST(MatrixTest, RotationElements) {
 
     // All three: Rz(az) * Rx(ax) * Ry(-ay), multiplied out by hand.
     float ax = 0.4f, ay = -0.7f, az = 1.1f;
-    mat4 rx(1, 0, 0, 0, 0, std::cos(ax), -std::sin(ax), 0, 0, std::sin(ax), std::cos(ax), 0, 0, 0, 0, 1);
-    mat4 ry(std::cos(-ay), 0, std::sin(-ay), 0, 0, 1, 0, 0, -std::sin(-ay), 0, std::cos(-ay), 0, 0, 0, 0, 1);
-    mat4 rz(std::cos(az), -std::sin(az), 0, 0, std::sin(az), std::cos(az), 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+    mat4 rx(1, 0, 0, 0, 0, std::cos(ax), -std::sin(ax), 0, 0, std::sin(ax), std::cos(ax), 0, 0, 0,
+            0, 1);
+    mat4 ry(std::cos(-ay), 0, std::sin(-ay), 0, 0, 1, 0, 0, -std::sin(-ay), 0, std::cos(-ay), 0, 0,
+            0, 0, 1);
+    mat4 rz(std::cos(az), -std::sin(az), 0, 0, std::sin(az), std::cos(az), 0, 0, 0, 0, 1, 0, 0, 0,
+            0, 1);
     auto mul = [](const mat4 &a, const mat4 &b) {
         mat4 r;
         for (int i = 0; i < 4; i++)
@@ -201,7 +244,8 @@ TEST(MatrixTest, TranslateTransposeAndPerspective) {
     for (int row = 0; row < 4; row++) {
         for (int col = 0; col < 3; col++)
             EXPECT_EQ(rt(row, col), r(row, col));
-        EXPECT_NEAR(rt(row, 3), r(row, 0) * v.x + r(row, 1) * v.y + r(row, 2) * v.z + r(row, 3), 1e-5f);
+        EXPECT_NEAR(rt(row, 3), r(row, 0) * v.x + r(row, 1) * v.y + r(row, 2) * v.z + r(row, 3),
+                    1e-5f);
     }
 
     mat4 m(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
@@ -211,8 +255,9 @@ TEST(MatrixTest, TranslateTransposeAndPerspective) {
 
     mat4 p = perspectiveMatrix(1.5f, 0.75f, 1, 2000);
     float tn = std::tan(0.75f);
-    const float perspective[16] = {1 / tn, 0, 0, 0, 0, 1 / (0.75f * tn), 0, 0,
-                                   0, 0, 2001.0f / 1999, -4000.0f / 1999, 0, 0, 1, 0};
+    const float perspective[16] = {
+        1 / tn,          0, 0, 0, 0, 1 / (0.75f * tn), 0, 0, 0, 0, 2001.0f / 1999,
+        -4000.0f / 1999, 0, 0, 1, 0};
     expectMatrix(p, perspective);
 }
 

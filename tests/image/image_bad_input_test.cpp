@@ -6,11 +6,11 @@
 
 namespace {
 
-const ImageFileType allTypes[] = {IMAGE_FILE_DDS, IMAGE_FILE_PNG, IMAGE_FILE_TGA, IMAGE_FILE_BMP, IMAGE_FILE_PCX};
+const ImageFileType allTypes[] = {IMAGE_FILE_DDS, IMAGE_FILE_PNG, IMAGE_FILE_TGA, IMAGE_FILE_BMP,
+                                  IMAGE_FILE_PCX};
 
 // A small valid file of each kind, made by the writers.
-Bytes validFile(ImageFileType type, ImageFormat format = Rgb8)
-{
+Bytes validFile(ImageFileType type, ImageFormat format = Rgb8) {
     Image image;
     makeImage(image, 7, 5, format, noise(size_t(7 * 5 * getBytesPerPixel(format)), 3));
     Bytes file;
@@ -18,15 +18,13 @@ Bytes validFile(ImageFileType type, ImageFormat format = Rgb8)
     return file;
 }
 
-bool load(Image &image, const Bytes &file, ImageFileType type)
-{
+bool load(Image &image, const Bytes &file, ImageFileType type) {
     // Something to clear, so that a failure must leave the image empty.
     makeImage(image, 1, 1, Rgba8, Bytes{1, 2, 3, 4});
     return image.loadImageFromMemory(file.data(), file.size(), type, true, NoMipMaps);
 }
 
-void expectEmpty(const Image &image)
-{
+void expectEmpty(const Image &image) {
     EXPECT_EQ(image.pixels, nullptr);
     EXPECT_EQ(image.width, 0);
     EXPECT_EQ(image.height, 0);
@@ -34,8 +32,7 @@ void expectEmpty(const Image &image)
     EXPECT_EQ(image.format, None);
 }
 
-TEST(ImageBadInput, EveryTruncationIsSafe)
-{
+TEST(ImageBadInput, EveryTruncationIsSafe) {
     for (ImageFileType type : allTypes) {
         for (ImageFormat format : {Intensity8, Rgb8, Rgba8}) {
             Bytes file = validFile(type, format);
@@ -54,8 +51,7 @@ TEST(ImageBadInput, EveryTruncationIsSafe)
     }
 }
 
-TEST(ImageBadInput, EmptyAndNullInput)
-{
+TEST(ImageBadInput, EmptyAndNullInput) {
     for (ImageFileType type : allTypes) {
         Image image;
         makeImage(image, 1, 1, Rgba8, Bytes(4));
@@ -69,11 +65,10 @@ struct HeaderCase {
     ImageFileType type;
     size_t offset;
     uint32_t value;
-    int bytes;  // 1, 2 or 4
+    int bytes; // 1, 2 or 4
 };
 
-TEST(ImageBadInput, HeadersAnnouncingTooMuchOrNothing)
-{
+TEST(ImageBadInput, HeadersAnnouncingTooMuchOrNothing) {
     const HeaderCase cases[] = {
         {"dds width 0", IMAGE_FILE_DDS, 16, 0, 4},
         {"dds height 0", IMAGE_FILE_DDS, 12, 0, 4},
@@ -106,23 +101,25 @@ TEST(ImageBadInput, HeadersAnnouncingTooMuchOrNothing)
     };
     for (const HeaderCase &c : cases) {
         Bytes file = validFile(c.type);
-        if (c.name == std::string("pcx 30000 x 30000")) put16(file, 8, 29999);
-        if (c.name == std::string("tga colour map past the end")) file[7] = 24;
-        for (int i = 0; i < c.bytes; i++) file[c.offset + size_t(i)] = uint8_t(c.value >> (8 * i));
+        if (c.name == std::string("pcx 30000 x 30000"))
+            put16(file, 8, 29999);
+        if (c.name == std::string("tga colour map past the end"))
+            file[7] = 24;
+        for (int i = 0; i < c.bytes; i++)
+            file[c.offset + size_t(i)] = uint8_t(c.value >> (8 * i));
         Image image;
         EXPECT_FALSE(load(image, file, c.type)) << c.name;
         expectEmpty(image);
     }
 }
 
-TEST(ImageBadInput, RunLengthBoundsAndShortData)
-{
+TEST(ImageBadInput, RunLengthBoundsAndShortData) {
     // A run-length TGA whose packets could at best give fewer pixels than announced.
     Bytes tga = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0};
     put16(tga, 12, 129);
     put16(tga, 14, 1);
     tga.push_back(0xFF);
-    tga.push_back(1);  // 128 pixels at most from two bytes
+    tga.push_back(1); // 128 pixels at most from two bytes
     Image image;
     EXPECT_FALSE(load(image, tga, IMAGE_FILE_TGA));
     put16(tga, 12, 128);
@@ -132,7 +129,8 @@ TEST(ImageBadInput, RunLengthBoundsAndShortData)
     tga[16] = 24;
     put16(tga, 12, 2);
     tga.resize(18);
-    for (uint8_t b : {0x80, 9, 9, 9, 0x80, 7}) tga.push_back(b);
+    for (uint8_t b : {0x80, 9, 9, 9, 0x80, 7})
+        tga.push_back(b);
     ASSERT_TRUE(load(image, tga, IMAGE_FILE_TGA));
     EXPECT_EQ(levelBytes(image), (Bytes{9, 9, 9, 0, 0, 0}));
 
@@ -163,8 +161,7 @@ TEST(ImageBadInput, RunLengthBoundsAndShortData)
     EXPECT_EQ(got.back(), 0);
 }
 
-TEST(ImageBadInput, SizesBeyondThirtyTwoBitsFail)
-{
+TEST(ImageBadInput, SizesBeyondThirtyTwoBitsFail) {
     // 32768 × 32768 at 4 bytes is 4 GiB: refused before any allocation.
     Bytes dds(128 + 64, 0);
     memcpy(dds.data(), "DDS ", 4);
@@ -178,8 +175,7 @@ TEST(ImageBadInput, SizesBeyondThirtyTwoBitsFail)
 
 // Found by fuzz_dds: a 1 × 8 Rgb565 file whose chain stops after 3 levels got
 // a buffer of 3 levels, which building the mipmaps then overran.
-TEST(ImageBadInput, PartialRgb565ChainGetsRoomForMipMaps)
-{
+TEST(ImageBadInput, PartialRgb565ChainGetsRoomForMipMaps) {
     Bytes dds(128, 0);
     memcpy(dds.data(), "DDS ", 4);
     put32(dds, 12, 8);
@@ -192,14 +188,14 @@ TEST(ImageBadInput, PartialRgb565ChainGetsRoomForMipMaps)
     put32(dds, 100, 0x001F);
     dds.insert(dds.end(), (8 + 4 + 2) * 2, 0xAA);
     Image image;
-    ASSERT_TRUE(image.loadImageFromMemory(dds.data(), dds.size(), IMAGE_FILE_DDS, true, BuildMipMaps));
+    ASSERT_TRUE(
+        image.loadImageFromMemory(dds.data(), dds.size(), IMAGE_FILE_DDS, true, BuildMipMaps));
     EXPECT_EQ(image.format, Rgb565);
     EXPECT_EQ(image.levelCount, 4);
     EXPECT_EQ(levelBytes(image, 3), (Bytes{0xAA, 0xAA}));
 }
 
-TEST(ImageBadInput, RandomMutationsAreSafe)
-{
+TEST(ImageBadInput, RandomMutationsAreSafe) {
     uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -211,12 +207,16 @@ TEST(ImageBadInput, RandomMutationsAreSafe)
             for (int round = 0; round < 300; round++) {
                 Bytes file = base;
                 int edits = 1 + int(next() % 6);
-                for (int e = 0; e < edits; e++) file[next() % file.size()] = uint8_t(next());
-                if (next() % 4 == 0) file.resize(next() % file.size());
+                for (int e = 0; e < edits; e++)
+                    file[next() % file.size()] = uint8_t(next());
+                if (next() % 4 == 0)
+                    file.resize(next() % file.size());
                 Image image;
                 for (MipMapMode mode : {NoMipMaps, BuildMipMaps}) {
                     makeImage(image, 1, 1, Rgba8, Bytes(4));
-                    if (!image.loadImageFromMemory(file.data(), file.size(), type, round % 2 == 0, mode)) expectEmpty(image);
+                    if (!image.loadImageFromMemory(file.data(), file.size(), type, round % 2 == 0,
+                                                   mode))
+                        expectEmpty(image);
                 }
             }
         }

@@ -10,56 +10,67 @@ namespace {
 struct WriterCase {
     ImageFileType type;
     ImageFormat format;
-    ImageFormat readBack;  // None: same as written
+    ImageFormat readBack; // None: same as written
 };
 
 // What each writer accepts, and what the matching reader gives back.
 const WriterCase writerCases[] = {
-    {IMAGE_FILE_DDS, Intensity8, None}, {IMAGE_FILE_DDS, IntensityAlpha8, None}, {IMAGE_FILE_DDS, Rgb8, None},
-    {IMAGE_FILE_DDS, Rgba8, None},      {IMAGE_FILE_DDS, Rgb565, None},          {IMAGE_FILE_DDS, Dxt1, None},
-    {IMAGE_FILE_DDS, Dxt3, None},       {IMAGE_FILE_DDS, Dxt5, None},            {IMAGE_FILE_DDS, Ati2, None},
-    {IMAGE_FILE_PNG, Intensity8, None}, {IMAGE_FILE_PNG, Rgb8, None},            {IMAGE_FILE_PNG, Rgba8, None},
-    {IMAGE_FILE_TGA, Intensity8, Rgb8}, {IMAGE_FILE_TGA, Rgb8, None},            {IMAGE_FILE_TGA, Rgba8, None},
-    {IMAGE_FILE_BMP, Intensity8, Rgb8}, {IMAGE_FILE_BMP, Rgb8, None},            {IMAGE_FILE_BMP, Rgba8, None},
-    {IMAGE_FILE_PCX, Intensity8, Rgb8}, {IMAGE_FILE_PCX, Rgb8, None},            {IMAGE_FILE_PCX, Rgba8, Rgb8},
+    {IMAGE_FILE_DDS, Intensity8, None}, {IMAGE_FILE_DDS, IntensityAlpha8, None},
+    {IMAGE_FILE_DDS, Rgb8, None},       {IMAGE_FILE_DDS, Rgba8, None},
+    {IMAGE_FILE_DDS, Rgb565, None},     {IMAGE_FILE_DDS, Dxt1, None},
+    {IMAGE_FILE_DDS, Dxt3, None},       {IMAGE_FILE_DDS, Dxt5, None},
+    {IMAGE_FILE_DDS, Ati2, None},       {IMAGE_FILE_PNG, Intensity8, None},
+    {IMAGE_FILE_PNG, Rgb8, None},       {IMAGE_FILE_PNG, Rgba8, None},
+    {IMAGE_FILE_TGA, Intensity8, Rgb8}, {IMAGE_FILE_TGA, Rgb8, None},
+    {IMAGE_FILE_TGA, Rgba8, None},      {IMAGE_FILE_BMP, Intensity8, Rgb8},
+    {IMAGE_FILE_BMP, Rgb8, None},       {IMAGE_FILE_BMP, Rgba8, None},
+    {IMAGE_FILE_PCX, Intensity8, Rgb8}, {IMAGE_FILE_PCX, Rgb8, None},
+    {IMAGE_FILE_PCX, Rgba8, Rgb8},
 };
 
 // The pixels `original` (in format `from`) should read back as in format `to`.
-Bytes expectedReadBack(const Bytes &original, ImageFormat from, ImageFormat to)
-{
-    if (from == to) return original;
+Bytes expectedReadBack(const Bytes &original, ImageFormat from, ImageFormat to) {
+    if (from == to)
+        return original;
     int c = getChannelCount(from);
     Bytes out;
     for (size_t i = 0; i < original.size(); i += size_t(c)) {
-        if (from == Intensity8) out.insert(out.end(), 3, original[i]);
-        else out.insert(out.end(), original.begin() + long(i), original.begin() + long(i) + 3);
+        if (from == Intensity8)
+            out.insert(out.end(), 3, original[i]);
+        else
+            out.insert(out.end(), original.begin() + long(i), original.begin() + long(i) + 3);
     }
     return out;
 }
 
-TEST(ImageCodec, EveryWriterRoundTrips)
-{
+TEST(ImageCodec, EveryWriterRoundTrips) {
     const int sizes[][2] = {{1, 1}, {3, 1}, {5, 3}, {8, 8}, {67, 9}};
     for (const WriterCase &c : writerCases) {
         for (const auto &size : sizes) {
             int w = size[0], h = size[1];
             bool blocks = isCompressedFormat(c.format);
-            if (blocks && ((w > 4 && w % 4) || (h > 4 && h % 4))) continue;
+            if (blocks && ((w > 4 && w % 4) || (h > 4 && h % 4)))
+                continue;
             for (bool rgbOrder : {true, false}) {
                 Image image;
-                bool mipmapped = c.type == IMAGE_FILE_DDS && (w & (w - 1)) == 0 && (h & (h - 1)) == 0;
+                bool mipmapped =
+                    c.type == IMAGE_FILE_DDS && (w & (w - 1)) == 0 && (h & (h - 1)) == 0;
                 Image sizer;
                 sizer.width = w;
                 sizer.height = h;
                 sizer.format = c.format;
-                Bytes data = noise(size_t(sizer.getDataSize(0, mipmapped ? ALL_LEVELS : 1, None)), uint32_t(w * 31 + h));
+                Bytes data = noise(size_t(sizer.getDataSize(0, mipmapped ? ALL_LEVELS : 1, None)),
+                                   uint32_t(w * 31 + h));
                 // Long runs exercise the run-length paths.
-                if (w == 67) std::fill(data.begin() + 20, data.begin() + 180, 0xC7);
+                if (w == 67)
+                    std::fill(data.begin() + 20, data.begin() + 180, 0xC7);
                 makeImage(image, w, h, c.format, data);
-                if (mipmapped) image.setPixels(image.pixels, w, h, c.format, true, true);
+                if (mipmapped)
+                    image.setPixels(image.pixels, w, h, c.format, true, true);
 
                 Bytes file;
-                ASSERT_TRUE(image.saveImageToMemory(file, c.type, rgbOrder)) << getFormatName(c.format);
+                ASSERT_TRUE(image.saveImageToMemory(file, c.type, rgbOrder))
+                    << getFormatName(c.format);
                 Bytes after(image.pixels, image.pixels + data.size());
                 EXPECT_EQ(after, data) << "the writer changed the image";
 
@@ -75,14 +86,14 @@ TEST(ImageCodec, EveryWriterRoundTrips)
                 EXPECT_EQ(back.levelCount, mipmapped ? image.getFullLevelCount() : 1);
                 Bytes got(back.pixels, back.pixels + back.getDataSize(0, levels, None));
                 EXPECT_EQ(got, expectedReadBack(data, c.format, expectedFormat))
-                    << "type " << c.type << " " << getFormatName(c.format) << " " << w << "x" << h << " rgbOrder " << rgbOrder;
+                    << "type " << c.type << " " << getFormatName(c.format) << " " << w << "x" << h
+                    << " rgbOrder " << rgbOrder;
             }
         }
     }
 }
 
-TEST(ImageCodec, WritersRefuseOtherFormatsAndCreateNoFile)
-{
+TEST(ImageCodec, WritersRefuseOtherFormatsAndCreateNoFile) {
     std::string dir = makeTempDir();
     Image image;
     makeImage(image, 2, 2, Rgba16, Bytes(32));
@@ -109,8 +120,7 @@ TEST(ImageCodec, WritersRefuseOtherFormatsAndCreateNoFile)
     removeTree(dir);
 }
 
-TEST(ImageCodec, FileWrappersRoundTrip)
-{
+TEST(ImageCodec, FileWrappersRoundTrip) {
     std::string dir = makeTempDir();
     Bytes data = noise(5 * 4 * 4);
     Image image;
@@ -131,8 +141,7 @@ TEST(ImageCodec, FileWrappersRoundTrip)
     removeTree(dir);
 }
 
-TEST(ImageCodec, DdsHeaderAsWritten)
-{
+TEST(ImageCodec, DdsHeaderAsWritten) {
     Image image;
     Image sizer;
     makeImage(image, 4, 2, Rgba8, Bytes(32 + 8 + 4));
@@ -192,22 +201,23 @@ TEST(ImageCodec, DdsHeaderAsWritten)
     }
 }
 
-TEST(ImageCodec, DdsWriterSwapsOnlyTheFile)
-{
+TEST(ImageCodec, DdsWriterSwapsOnlyTheFile) {
     Bytes data = {1, 2, 3, 4, 5, 6, 7, 8};
     Image image;
     makeImage(image, 2, 1, Rgba8, Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
     image.setPixels(image.pixels, 2, 1, Rgba8, true, true);
     Bytes file;
     ASSERT_TRUE(image.saveDDSToMemory(file, true));
-    EXPECT_EQ(Bytes(file.begin() + 128, file.end()), (Bytes{3, 2, 1, 4, 7, 6, 5, 8, 11, 10, 9, 12}));
-    EXPECT_EQ(Bytes(image.pixels, image.pixels + 12), (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(Bytes(file.begin() + 128, file.end()),
+              (Bytes{3, 2, 1, 4, 7, 6, 5, 8, 11, 10, 9, 12}));
+    EXPECT_EQ(Bytes(image.pixels, image.pixels + 12),
+              (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     ASSERT_TRUE(image.saveDDSToMemory(file, false));
-    EXPECT_EQ(Bytes(file.begin() + 128, file.end()), (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(Bytes(file.begin() + 128, file.end()),
+              (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
 }
 
-TEST(ImageCodec, TgaHeaderAsWritten)
-{
+TEST(ImageCodec, TgaHeaderAsWritten) {
     Image grey;
     makeImage(grey, 3, 2, Intensity8, Bytes{1, 2, 3, 4, 5, 6});
     Bytes file;
@@ -224,15 +234,16 @@ TEST(ImageCodec, TgaHeaderAsWritten)
     Image colour;
     makeImage(colour, 1, 2, Rgba8, Bytes{1, 2, 3, 4, 5, 6, 7, 8});
     ASSERT_TRUE(colour.saveTGAToMemory(file, true));
-    EXPECT_EQ(file, (Bytes{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 2, 0, 32, 0, 7, 6, 5, 8, 3, 2, 1, 4}));
+    EXPECT_EQ(file, (Bytes{0, 0, 2, 0,  0, 0, 0, 0, 0, 0, 0, 0, 1,
+                           0, 2, 0, 32, 0, 7, 6, 5, 8, 3, 2, 1, 4}));
     ASSERT_TRUE(colour.saveTGAToMemory(file, false));
     EXPECT_EQ(Bytes(file.begin() + 18, file.end()), (Bytes{5, 6, 7, 8, 1, 2, 3, 4}));
 }
 
-TEST(ImageCodec, BmpHeaderAndPadding)
-{
+TEST(ImageCodec, BmpHeaderAndPadding) {
     Image colour;
-    makeImage(colour, 3, 2, Rgb8, Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19});
+    makeImage(colour, 3, 2, Rgb8,
+              Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19});
     Bytes file;
     ASSERT_TRUE(colour.saveBMPToMemory(file, true));
     ASSERT_EQ(file.size(), 54u + 24u);
@@ -251,8 +262,9 @@ TEST(ImageCodec, BmpHeaderAndPadding)
     put32(header, 42, 2835);
     EXPECT_EQ(Bytes(file.begin(), file.begin() + 54), header);
     // Bottom row first, blue first, 9 bytes and 3 of padding per row.
-    EXPECT_EQ(Bytes(file.begin() + 54, file.end()),
-              (Bytes{13, 12, 11, 16, 15, 14, 19, 18, 17, 0, 0, 0, 3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0}));
+    EXPECT_EQ(
+        Bytes(file.begin() + 54, file.end()),
+        (Bytes{13, 12, 11, 16, 15, 14, 19, 18, 17, 0, 0, 0, 3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0}));
 
     Image grey;
     makeImage(grey, 3, 1, Intensity8, Bytes{9, 8, 7});
@@ -266,8 +278,7 @@ TEST(ImageCodec, BmpHeaderAndPadding)
     EXPECT_EQ(Bytes(file.end() - 4, file.end()), (Bytes{9, 8, 7, 0}));
 }
 
-TEST(ImageCodec, PcxHeaderAndRuns)
-{
+TEST(ImageCodec, PcxHeaderAndRuns) {
     Image grey;
     Bytes line(200, 7);
     makeImage(grey, 200, 1, Intensity8, line);
@@ -282,12 +293,15 @@ TEST(ImageCodec, PcxHeaderAndRuns)
     put16(header, 10, 0);
     put16(header, 12, 72);
     put16(header, 14, 72);
-    for (int k = 0; k < 16; k++) header[size_t(16 + 3 * k)] = header[size_t(17 + 3 * k)] = header[size_t(18 + 3 * k)] = uint8_t(15 - k);
+    for (int k = 0; k < 16; k++)
+        header[size_t(16 + 3 * k)] = header[size_t(17 + 3 * k)] = header[size_t(18 + 3 * k)] =
+            uint8_t(15 - k);
     header[65] = 1;
     put16(header, 66, 200);
     put16(header, 68, 1);
     EXPECT_EQ(Bytes(file.begin(), file.begin() + 128), header);
-    EXPECT_EQ(Bytes(file.begin() + 128, file.begin() + 136), (Bytes{0xFF, 7, 0xFF, 7, 0xFF, 7, 0xCB, 7}));
+    EXPECT_EQ(Bytes(file.begin() + 128, file.begin() + 136),
+              (Bytes{0xFF, 7, 0xFF, 7, 0xFF, 7, 0xCB, 7}));
     ASSERT_EQ(file.size(), 128u + 8u + 1u + 768u);
     EXPECT_EQ(file[136], 12);
     EXPECT_EQ(file[137 + 3 * 99], 99);
@@ -298,11 +312,8 @@ TEST(ImageCodec, PcxHeaderAndRuns)
     };
     Bytes sixtyFour(64, 5);
     const RunCase runs[] = {
-        {{200}, {0xC1, 200}},
-        {{191, 192}, {191, 0xC1, 192}},
-        {sixtyFour, {0xFF, 5, 0xC1, 5}},
-        {{1, 1, 2}, {0xC2, 1, 2}},
-        {{0xC0, 0xC0}, {0xC2, 0xC0}},
+        {{200}, {0xC1, 200}},      {{191, 192}, {191, 0xC1, 192}}, {sixtyFour, {0xFF, 5, 0xC1, 5}},
+        {{1, 1, 2}, {0xC2, 1, 2}}, {{0xC0, 0xC0}, {0xC2, 0xC0}},
     };
     for (const RunCase &r : runs) {
         Image image;
@@ -319,8 +330,7 @@ TEST(ImageCodec, PcxHeaderAndRuns)
     EXPECT_EQ(Bytes(file.begin() + 128, file.end()), (Bytes{0xC2, 1, 0xC2, 1, 0xC2, 1}));
 }
 
-Bytes pcxFile(int w, int h, int planes, const Bytes &data, bool palette)
-{
+Bytes pcxFile(int w, int h, int planes, const Bytes &data, bool palette) {
     Bytes file(128, 0);
     file[0] = 10;
     file[1] = 5;
@@ -342,17 +352,16 @@ Bytes pcxFile(int w, int h, int planes, const Bytes &data, bool palette)
     return file;
 }
 
-TEST(ImageCodec, PcxReaderRuns)
-{
+TEST(ImageCodec, PcxReaderRuns) {
     struct Case {
         Bytes data;
-        int indices[4];  // expected palette indices of a 4 × 1 image; -1: left zero
+        int indices[4]; // expected palette indices of a 4 × 1 image; -1: left zero
     };
     const Case cases[] = {
         {{0xC1, 5, 1, 2, 3}, {5, 1, 2, 3}},
-        {{0xC0, 9, 0xC4, 6}, {6, 6, 6, 6}},  // a run of 0 writes nothing
-        {{0xC9, 6}, {6, 6, 6, 6}},           // a run past the end is cut
-        {{4, 0xC1}, {4, -1, -1, -1}},        // data ends early: zeros
+        {{0xC0, 9, 0xC4, 6}, {6, 6, 6, 6}}, // a run of 0 writes nothing
+        {{0xC9, 6}, {6, 6, 6, 6}},          // a run past the end is cut
+        {{4, 0xC1}, {4, -1, -1, -1}},       // data ends early: zeros
     };
     for (const Case &c : cases) {
         Bytes file = pcxFile(4, 1, 1, c.data, true);
@@ -361,7 +370,8 @@ TEST(ImageCodec, PcxReaderRuns)
         ASSERT_EQ(image.format, Rgb8);
         Bytes expected;
         for (int index : c.indices) {
-            Bytes rgb = index < 0 ? Bytes{0, 0, 0} : Bytes{uint8_t(index), uint8_t(index + 1), uint8_t(index + 2)};
+            Bytes rgb = index < 0 ? Bytes{0, 0, 0}
+                                  : Bytes{uint8_t(index), uint8_t(index + 1), uint8_t(index + 2)};
             expected.insert(expected.end(), rgb.begin(), rgb.end());
         }
         EXPECT_EQ(levelBytes(image), expected);
@@ -385,14 +395,13 @@ TEST(ImageCodec, PcxReaderRuns)
     EXPECT_EQ(image.pixels[15], 6);
 }
 
-TEST(ImageCodec, TgaReaderCases)
-{
+TEST(ImageCodec, TgaReaderCases) {
     // 16-bit pixels: 5-5-5 with the alpha bit.
     Bytes file = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 16, 0};
     file.push_back(0x00);
-    file.push_back(0xFC);  // 0x8000 | 31 << 10
+    file.push_back(0xFC); // 0x8000 | 31 << 10
     file.push_back(0x1F);
-    file.push_back(0x00);  // blue 31, no alpha bit
+    file.push_back(0x00); // blue 31, no alpha bit
     Image image;
     ASSERT_TRUE(image.loadTGAFromMemory(file.data(), file.size(), true, false));
     EXPECT_EQ(image.format, Rgba8);
@@ -412,7 +421,8 @@ TEST(ImageCodec, TgaReaderCases)
         file.push_back(uint8_t(v >> 8));
     }
     // Index 3 is map entry 1 (green), 9 lies beyond the map (black).
-    for (uint8_t index : {3, 9, 2, 5}) file.push_back(index);
+    for (uint8_t index : {3, 9, 2, 5})
+        file.push_back(index);
     ASSERT_TRUE(image.loadTGAFromMemory(file.data(), file.size(), true, false));
     EXPECT_EQ(image.format, Rgb8);
     EXPECT_EQ(levelBytes(image), (Bytes{0, 248, 0, 0, 0, 0, 248, 0, 0, 248, 248, 248}));
@@ -427,8 +437,7 @@ TEST(ImageCodec, TgaReaderCases)
     EXPECT_EQ(levelBytes(image), (Bytes{3, 2, 1, 0, 0, 0, 3, 2, 1, 3, 2, 1}));
 }
 
-Bytes bmpFile(int w, int h, int bits, uint32_t infoSize, const Bytes &table, const Bytes &rows)
-{
+Bytes bmpFile(int w, int h, int bits, uint32_t infoSize, const Bytes &table, const Bytes &rows) {
     Bytes file(14 + infoSize, 0);
     file[0] = 'B';
     file[1] = 'M';
@@ -444,18 +453,19 @@ Bytes bmpFile(int w, int h, int bits, uint32_t infoSize, const Bytes &table, con
     return file;
 }
 
-TEST(ImageCodec, BmpReaderCases)
-{
+TEST(ImageCodec, BmpReaderCases) {
     // 3 pixels of 24 bits: 9 bytes and 3 of padding per row, bottom row first.
     Bytes rows = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 11, 12, 13, 14, 15, 16, 17, 18, 19, 0, 0, 0};
     Bytes file = bmpFile(3, 2, 24, 40, {}, rows);
     Image image;
     ASSERT_TRUE(image.loadBMPFromMemory(file.data(), file.size(), true, false));
-    EXPECT_EQ(levelBytes(image), (Bytes{13, 12, 11, 16, 15, 14, 19, 18, 17, 3, 2, 1, 6, 5, 4, 9, 8, 7}));
+    EXPECT_EQ(levelBytes(image),
+              (Bytes{13, 12, 11, 16, 15, 14, 19, 18, 17, 3, 2, 1, 6, 5, 4, 9, 8, 7}));
     // Negative height: top row first.
     file = bmpFile(3, -2, 24, 40, {}, rows);
     ASSERT_TRUE(image.loadBMPFromMemory(file.data(), file.size(), false, false));
-    EXPECT_EQ(levelBytes(image), (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
+    EXPECT_EQ(levelBytes(image),
+              (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
 
     // V5 header (124 bytes), 32 bits, gap before the data offset.
     Bytes rgba = {1, 2, 3, 4};
@@ -483,23 +493,23 @@ TEST(ImageCodec, BmpReaderCases)
     EXPECT_FALSE(image.loadBMPFromMemory(file.data(), file.size(), true, false));
 }
 
-Bytes ddsFile(int w, int h, uint32_t mipCount, const char *code, uint32_t bits, uint32_t alphaMask, const Bytes &data)
-{
+Bytes ddsFile(int w, int h, uint32_t mipCount, const char *code, uint32_t bits, uint32_t alphaMask,
+              const Bytes &data) {
     Bytes file(128, 0);
     memcpy(file.data(), "DDS ", 4);
     put32(file, 4, 124);
     put32(file, 12, uint32_t(h));
     put32(file, 16, uint32_t(w));
     put32(file, 28, mipCount);
-    if (code) memcpy(file.data() + 84, code, 4);
+    if (code)
+        memcpy(file.data() + 84, code, 4);
     put32(file, 88, bits);
     put32(file, 104, alphaMask);
     file.insert(file.end(), data.begin(), data.end());
     return file;
 }
 
-TEST(ImageCodec, DdsReaderCases)
-{
+TEST(ImageCodec, DdsReaderCases) {
     Image image;
     Bytes file = ddsFile(4, 4, 0, "DXT1", 32, 0, Bytes(8, 1));
     ASSERT_TRUE(image.loadDDSFromMemory(file.data(), file.size(), true, false));
@@ -530,8 +540,7 @@ TEST(ImageCodec, DdsReaderCases)
     EXPECT_EQ(image.levelCount, 1);
 }
 
-TEST(ImageCodec, LoadImageMipMapModes)
-{
+TEST(ImageCodec, LoadImageMipMapModes) {
     Image source;
     makeImage(source, 640, 480, Rgb8, noise(640 * 480 * 3));
     Bytes png;
@@ -541,7 +550,8 @@ TEST(ImageCodec, LoadImageMipMapModes)
     EXPECT_EQ(image.width, 640);
     EXPECT_EQ(image.height, 480);
     EXPECT_EQ(image.levelCount, 1);
-    ASSERT_TRUE(image.loadImageFromMemory(png.data(), png.size(), IMAGE_FILE_PNG, true, BuildMipMaps));
+    ASSERT_TRUE(
+        image.loadImageFromMemory(png.data(), png.size(), IMAGE_FILE_PNG, true, BuildMipMaps));
     EXPECT_EQ(image.width, 512);
     EXPECT_EQ(image.height, 512);
     EXPECT_EQ(image.levelCount, 10);
@@ -549,14 +559,17 @@ TEST(ImageCodec, LoadImageMipMapModes)
     // Power-of-two sides: ReserveMipMaps leaves room, BuildMipMaps fills it.
     Image square;
     Bytes data(4 * 2 * 4);
-    for (size_t i = 0; i < data.size(); i++) data[i] = uint8_t(i * 8);
+    for (size_t i = 0; i < data.size(); i++)
+        data[i] = uint8_t(i * 8);
     makeImage(square, 4, 2, Rgba8, data);
     Bytes tga;
     ASSERT_TRUE(square.saveTGAToMemory(tga, true));
-    ASSERT_TRUE(image.loadImageFromMemory(tga.data(), tga.size(), IMAGE_FILE_TGA, true, ReserveMipMaps));
+    ASSERT_TRUE(
+        image.loadImageFromMemory(tga.data(), tga.size(), IMAGE_FILE_TGA, true, ReserveMipMaps));
     EXPECT_EQ(image.levelCount, 3);
     EXPECT_EQ(levelBytes(image), data);
-    ASSERT_TRUE(image.loadImageFromMemory(tga.data(), tga.size(), IMAGE_FILE_TGA, true, BuildMipMaps));
+    ASSERT_TRUE(
+        image.loadImageFromMemory(tga.data(), tga.size(), IMAGE_FILE_TGA, true, BuildMipMaps));
     Image expected;
     makeImage(expected, 4, 2, Rgba8, data);
     ASSERT_TRUE(expected.createMipMaps());
@@ -567,25 +580,29 @@ TEST(ImageCodec, LoadImageMipMapModes)
     Bytes ddsLevels(4 * 2 * 4 + 2 * 1 * 4 + 4, 0xAB);
     memcpy(ddsLevels.data(), data.data(), data.size());
     Bytes dds = ddsFile(4, 2, 3, nullptr, 32, 0, ddsLevels);
-    ASSERT_TRUE(image.loadImageFromMemory(dds.data(), dds.size(), IMAGE_FILE_DDS, false, BuildMipMaps));
+    ASSERT_TRUE(
+        image.loadImageFromMemory(dds.data(), dds.size(), IMAGE_FILE_DDS, false, BuildMipMaps));
     EXPECT_EQ(image.levelCount, 3);
     EXPECT_EQ(levelBytes(image, 1), levelBytes(expected, 1));
-    ASSERT_TRUE(image.loadImageFromMemory(dds.data(), dds.size(), IMAGE_FILE_DDS, false, NoMipMaps));
+    ASSERT_TRUE(
+        image.loadImageFromMemory(dds.data(), dds.size(), IMAGE_FILE_DDS, false, NoMipMaps));
     EXPECT_EQ(image.levelCount, 1);
     Bytes dxtLevels = noise(16 * 3);
     dds = ddsFile(4, 2, 3, "DXT5", 0, 0, dxtLevels);
-    ASSERT_TRUE(image.loadImageFromMemory(dds.data(), dds.size(), IMAGE_FILE_DDS, true, BuildMipMaps));
+    ASSERT_TRUE(
+        image.loadImageFromMemory(dds.data(), dds.size(), IMAGE_FILE_DDS, true, BuildMipMaps));
     EXPECT_EQ(image.levelCount, 3);
     EXPECT_EQ(Bytes(image.pixels, image.pixels + 48), dxtLevels);
 
-    EXPECT_FALSE(image.loadImageFromMemory(tga.data(), tga.size(), IMAGE_FILE_UNKNOWN, true, NoMipMaps));
+    EXPECT_FALSE(
+        image.loadImageFromMemory(tga.data(), tga.size(), IMAGE_FILE_UNKNOWN, true, NoMipMaps));
     EXPECT_EQ(image.pixels, nullptr);
 }
 
 // Encodes a PNG with libpng directly, for the variants the writer never makes.
-Bytes encodePng(int w, int h, int depth, int colourType, bool interlaced, const std::vector<Bytes> &rows,
-                const Bytes &palette = {}, const Bytes &paletteAlpha = {})
-{
+Bytes encodePng(int w, int h, int depth, int colourType, bool interlaced,
+                const std::vector<Bytes> &rows, const Bytes &palette = {},
+                const Bytes &paletteAlpha = {}) {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -603,42 +620,109 @@ Bytes encodePng(int w, int h, int depth, int colourType, bool interlaced, const 
         },
         nullptr);
     png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), depth, colourType,
-                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (!palette.empty()) png_set_PLTE(png, info, reinterpret_cast<png_const_colorp>(palette.data()), int(palette.size() / 3));
-    if (!paletteAlpha.empty()) png_set_tRNS(png, info, paletteAlpha.data(), int(paletteAlpha.size()), nullptr);
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!palette.empty())
+        png_set_PLTE(png, info, reinterpret_cast<png_const_colorp>(palette.data()),
+                     int(palette.size() / 3));
+    if (!paletteAlpha.empty())
+        png_set_tRNS(png, info, paletteAlpha.data(), int(paletteAlpha.size()), nullptr);
     png_write_info(png, info);
     int passes = interlaced ? png_set_interlace_handling(png) : 1;
     for (int pass = 0; pass < passes; pass++)
-        for (const Bytes &row : rows) png_write_row(png, row.data());
+        for (const Bytes &row : rows)
+            png_write_row(png, row.data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return out;
 }
 
-TEST(ImageCodec, PngVariantsReadAsEightBit)
-{
+TEST(ImageCodec, PngVariantsReadAsEightBit) {
     struct Case {
         const char *name;
         int w, depth, colourType;
         bool interlaced;
-        Bytes row;       // one packed row as stored
+        Bytes row; // one packed row as stored
         Bytes palette;
         ImageFormat format;
-        Bytes pixels;    // the row as read
+        Bytes pixels; // the row as read
     };
     const Case cases[] = {
         {"grey 1-bit", 3, 1, PNG_COLOR_TYPE_GRAY, false, {0xA0}, {}, Intensity8, {255, 0, 255}},
         {"grey 2-bit", 3, 2, PNG_COLOR_TYPE_GRAY, false, {0x1B}, {}, Intensity8, {0, 85, 170}},
-        {"grey 4-bit", 3, 4, PNG_COLOR_TYPE_GRAY, false, {0x1F, 0x80}, {}, Intensity8, {17, 255, 136}},
-        {"grey 16-bit", 2, 16, PNG_COLOR_TYPE_GRAY, false, {0x12, 0x34, 0xFF, 0x01}, {}, Intensity8, {0x12, 0xFF}},
+        {"grey 4-bit",
+         3,
+         4,
+         PNG_COLOR_TYPE_GRAY,
+         false,
+         {0x1F, 0x80},
+         {},
+         Intensity8,
+         {17, 255, 136}},
+        {"grey 16-bit",
+         2,
+         16,
+         PNG_COLOR_TYPE_GRAY,
+         false,
+         {0x12, 0x34, 0xFF, 0x01},
+         {},
+         Intensity8,
+         {0x12, 0xFF}},
         {"rgb 16-bit", 1, 16, PNG_COLOR_TYPE_RGB, false, {1, 2, 3, 4, 5, 6}, {}, Rgb8, {1, 3, 5}},
-        {"rgba 16-bit", 1, 16, PNG_COLOR_TYPE_RGB_ALPHA, false, {1, 2, 3, 4, 5, 6, 7, 8}, {}, Rgba8, {1, 3, 5, 7}},
-        {"palette 1-bit", 3, 1, PNG_COLOR_TYPE_PALETTE, false, {0x40}, {1, 2, 3, 4, 5, 6}, Rgb8, {1, 2, 3, 4, 5, 6, 1, 2, 3}},
-        {"palette 2-bit", 3, 2, PNG_COLOR_TYPE_PALETTE, false, {0x24}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, Rgb8, {1, 2, 3, 7, 8, 9, 4, 5, 6}},
-        {"palette 4-bit odd", 3, 4, PNG_COLOR_TYPE_PALETTE, false, {0x10, 0x20}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, Rgb8, {4, 5, 6, 1, 2, 3, 7, 8, 9}},
-        {"palette 8-bit beyond", 2, 8, PNG_COLOR_TYPE_PALETTE, false, {1, 9}, {1, 2, 3, 4, 5, 6}, Rgb8, {4, 5, 6, 0, 0, 0}},
-        {"rgb interlaced", 3, 8, PNG_COLOR_TYPE_RGB, true, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {}, Rgb8, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"rgba 16-bit",
+         1,
+         16,
+         PNG_COLOR_TYPE_RGB_ALPHA,
+         false,
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         {},
+         Rgba8,
+         {1, 3, 5, 7}},
+        {"palette 1-bit",
+         3,
+         1,
+         PNG_COLOR_TYPE_PALETTE,
+         false,
+         {0x40},
+         {1, 2, 3, 4, 5, 6},
+         Rgb8,
+         {1, 2, 3, 4, 5, 6, 1, 2, 3}},
+        {"palette 2-bit",
+         3,
+         2,
+         PNG_COLOR_TYPE_PALETTE,
+         false,
+         {0x24},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9},
+         Rgb8,
+         {1, 2, 3, 7, 8, 9, 4, 5, 6}},
+        {"palette 4-bit odd",
+         3,
+         4,
+         PNG_COLOR_TYPE_PALETTE,
+         false,
+         {0x10, 0x20},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9},
+         Rgb8,
+         {4, 5, 6, 1, 2, 3, 7, 8, 9}},
+        {"palette 8-bit beyond",
+         2,
+         8,
+         PNG_COLOR_TYPE_PALETTE,
+         false,
+         {1, 9},
+         {1, 2, 3, 4, 5, 6},
+         Rgb8,
+         {4, 5, 6, 0, 0, 0}},
+        {"rgb interlaced",
+         3,
+         8,
+         PNG_COLOR_TYPE_RGB,
+         true,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9},
+         {},
+         Rgb8,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9}},
     };
     for (const Case &c : cases) {
         const int h = 3;
@@ -650,12 +734,14 @@ TEST(ImageCodec, PngVariantsReadAsEightBit)
         EXPECT_EQ(image.format, c.format) << c.name;
         EXPECT_EQ(image.width, c.w) << c.name;
         Bytes all;
-        for (int y = 0; y < h; y++) all.insert(all.end(), c.pixels.begin(), c.pixels.end());
+        for (int y = 0; y < h; y++)
+            all.insert(all.end(), c.pixels.begin(), c.pixels.end());
         EXPECT_EQ(levelBytes(image), all) << c.name;
     }
 
     // A palette with transparency keeps it.
-    Bytes file = encodePng(2, 1, 8, PNG_COLOR_TYPE_PALETTE, false, {Bytes{0, 1}}, {1, 2, 3, 4, 5, 6}, {128});
+    Bytes file =
+        encodePng(2, 1, 8, PNG_COLOR_TYPE_PALETTE, false, {Bytes{0, 1}}, {1, 2, 3, 4, 5, 6}, {128});
     Image image;
     ASSERT_TRUE(image.loadPNGFromMemory(file.data(), file.size(), true, false));
     EXPECT_EQ(image.format, Rgba8);

@@ -5,12 +5,11 @@
 
 namespace {
 
-TEST(ImageConvert, MipMapsOfEightBitImage)
-{
+TEST(ImageConvert, MipMapsOfEightBitImage) {
     // 4 × 2 Rgba8: levels 4 × 2, 2 × 1, 1 × 1. Per byte: 0,0,0,1 → 0;
     // 0,0,1,1 → 1; 1,1,1,2 → 1 (rounded average).
-    Bytes data = {0, 0, 1, 1,   0, 0, 1, 1,   9, 9, 9, 9,   0, 0, 0, 0,
-                  0, 1, 1, 1,   0, 1, 1, 2,   9, 9, 9, 9,   4, 4, 4, 4};
+    Bytes data = {0, 0, 1, 1, 0, 0, 1, 1, 9, 9, 9, 9, 0, 0, 0, 0,
+                  0, 1, 1, 1, 0, 1, 1, 2, 9, 9, 9, 9, 4, 4, 4, 4};
     Image image;
     makeImage(image, 4, 2, Rgba8, data);
     ASSERT_TRUE(image.createMipMaps());
@@ -31,8 +30,11 @@ TEST(ImageConvert, MipMapsOfEightBitImage)
         for (int x = 0; x < w / 2; x++)
             for (int k = 0; k < 4; k++) {
                 auto at = [&](int xx, int yy) { return int(big[size_t((yy * w + xx) * 4 + k)]); };
-                int expected = (at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1) + 2) >> 2;
-                ASSERT_EQ(level1[size_t((y * w / 2 + x) * 4 + k)], expected) << x << "," << y << "," << k;
+                int expected = (at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) +
+                                at(2 * x + 1, 2 * y + 1) + 2) >>
+                               2;
+                ASSERT_EQ(level1[size_t((y * w / 2 + x) * 4 + k)], expected)
+                    << x << "," << y << "," << k;
             }
 
     // One channel, one pixel high.
@@ -43,8 +45,7 @@ TEST(ImageConvert, MipMapsOfEightBitImage)
     EXPECT_EQ(levelBytes(grey, 2), (Bytes{6}));
 }
 
-TEST(ImageConvert, MipMapsOfFloatAnd565)
-{
+TEST(ImageConvert, MipMapsOfFloatAnd565) {
     float values[] = {1.0f, 2.0f, 3.0f, 6.0f};
     Bytes data(sizeof values);
     memcpy(data.data(), values, sizeof values);
@@ -67,8 +68,7 @@ TEST(ImageConvert, MipMapsOfFloatAnd565)
     EXPECT_EQ(get16(levelBytes(packed, 1), 0), (15u << 11) | (15u << 5) | 0u);
 }
 
-TEST(ImageConvert, MipMapsRefuseOtherFormats)
-{
+TEST(ImageConvert, MipMapsRefuseOtherFormats) {
     for (ImageFormat format : {Dxt1, Dxt5, Ati2, Intensity16, Rgba16F, Mono24, None}) {
         Image image;
         makeImage(image, 4, 4, format, Bytes(256, 1));
@@ -79,8 +79,7 @@ TEST(ImageConvert, MipMapsRefuseOtherFormats)
     }
 }
 
-TEST(ImageConvert, MipMapsOfBorrowedBufferCopyIt)
-{
+TEST(ImageConvert, MipMapsOfBorrowedBufferCopyIt) {
     unsigned char borrowed[4] = {10, 20, 30, 40};
     Image image;
     image.setPixels(borrowed, 2, 2, Intensity8, false, false);
@@ -90,8 +89,7 @@ TEST(ImageConvert, MipMapsOfBorrowedBufferCopyIt)
     EXPECT_EQ(levelBytes(image, 1), (Bytes{25}));
 }
 
-TEST(ImageConvert, ResizeFilters)
-{
+TEST(ImageConvert, ResizeFilters) {
     // Bilinear 2 × 2 → 3 × 3: rows 0, 127, 254; the last column equals the source's.
     Image image;
     makeImage(image, 2, 2, Intensity8, Bytes{0, 0, 255, 255});
@@ -126,7 +124,7 @@ TEST(ImageConvert, ResizeFilters)
     EXPECT_EQ(row[2], 0);
     EXPECT_EQ(row[4], 255);
     EXPECT_EQ(row[6], 255);
-    EXPECT_EQ(row[3], 127);  // t = 0.5 between 0 and 255 with flat neighbours: 127.5 truncated
+    EXPECT_EQ(row[3], 127); // t = 0.5 between 0 and 255 with flat neighbours: 127.5 truncated
     makeImage(image, 4, 1, Intensity8, Bytes{255, 0, 255, 0});
     ASSERT_TRUE(image.resize(7, 1, Bicubic));
     row = levelBytes(image);
@@ -143,8 +141,7 @@ TEST(ImageConvert, ResizeFilters)
     EXPECT_EQ(image.width, 2);
 }
 
-Bytes colourBlock(uint16_t c0, uint16_t c1, uint32_t indices)
-{
+Bytes colourBlock(uint16_t c0, uint16_t c1, uint32_t indices) {
     Bytes b(8);
     put16(b, 0, c0);
     put16(b, 2, c1);
@@ -152,8 +149,7 @@ Bytes colourBlock(uint16_t c0, uint16_t c1, uint32_t indices)
     return b;
 }
 
-TEST(ImageConvert, DecompressDxt1Palettes)
-{
+TEST(ImageConvert, DecompressDxt1Palettes) {
     // Row 0 picks indices 0, 1, 2, 3.
     Image image;
     makeImage(image, 4, 4, Dxt1, colourBlock(0xFFFF, 0x0000, 0xE4));
@@ -161,23 +157,26 @@ TEST(ImageConvert, DecompressDxt1Palettes)
     EXPECT_EQ(image.format, Rgb8);
     Bytes row(image.pixels, image.pixels + 12);
     EXPECT_EQ(row, (Bytes{248, 252, 248, 0, 0, 0, 165, 168, 165, 83, 84, 83}));
-    EXPECT_EQ(Bytes(image.pixels + 12, image.pixels + 24), (Bytes{248, 252, 248, 248, 252, 248, 248, 252, 248, 248, 252, 248}));
+    EXPECT_EQ(Bytes(image.pixels + 12, image.pixels + 24),
+              (Bytes{248, 252, 248, 248, 252, 248, 248, 252, 248, 248, 252, 248}));
 
     // c0 = c1: three colours and black.
     makeImage(image, 4, 4, Dxt1, colourBlock(0x001F, 0x001F, 0xE4));
     ASSERT_TRUE(image.decompress(true));
-    EXPECT_EQ(Bytes(image.pixels, image.pixels + 12), (Bytes{0, 0, 248, 0, 0, 248, 0, 0, 248, 0, 0, 0}));
+    EXPECT_EQ(Bytes(image.pixels, image.pixels + 12),
+              (Bytes{0, 0, 248, 0, 0, 248, 0, 0, 248, 0, 0, 0}));
     makeImage(image, 4, 4, Dxt1, colourBlock(0x0000, 0xF800, 0xE4));
     ASSERT_TRUE(image.decompress(false));
-    EXPECT_EQ(Bytes(image.pixels, image.pixels + 12), (Bytes{0, 0, 0, 0, 0, 248, 0, 0, 124, 0, 0, 0}));
+    EXPECT_EQ(Bytes(image.pixels, image.pixels + 12),
+              (Bytes{0, 0, 0, 0, 0, 248, 0, 0, 124, 0, 0, 0}));
 }
 
-TEST(ImageConvert, DecompressAlphaBlocks)
-{
+TEST(ImageConvert, DecompressAlphaBlocks) {
     // Dxt5 with a0 = 255, a1 = 0: code 2 → 218, code 7 → 36; row 0 codes 0, 1, 2, 7.
     Bytes block = {255, 0};
     uint64_t codes = 0 | (1 << 3) | (2 << 6) | (7 << 9);
-    for (int i = 0; i < 6; i++) block.push_back(uint8_t(codes >> (8 * i)));
+    for (int i = 0; i < 6; i++)
+        block.push_back(uint8_t(codes >> (8 * i)));
     Bytes colour = colourBlock(0x0000, 0x0000, 0);
     block.insert(block.end(), colour.begin(), colour.end());
     Image image;
@@ -193,7 +192,8 @@ TEST(ImageConvert, DecompressAlphaBlocks)
     block[0] = 0;
     block[1] = 255;
     codes = 2 | (5 << 3) | (6 << 6) | (7 << 9);
-    for (int i = 0; i < 6; i++) block[size_t(2 + i)] = uint8_t(codes >> (8 * i));
+    for (int i = 0; i < 6; i++)
+        block[size_t(2 + i)] = uint8_t(codes >> (8 * i));
     makeImage(image, 4, 4, Dxt5, block);
     ASSERT_TRUE(image.decompress(true));
     EXPECT_EQ(image.pixels[3], 51);
@@ -214,8 +214,7 @@ TEST(ImageConvert, DecompressAlphaBlocks)
     EXPECT_EQ(image.pixels[6], 165);
 }
 
-TEST(ImageConvert, DecompressAti2)
-{
+TEST(ImageConvert, DecompressAti2) {
     // Both halves constant: a0 = a1 = v, all codes 0.
     auto ati2 = [](uint8_t green, uint8_t red) {
         Bytes b = {green, green, 0, 0, 0, 0, 0, 0, red, red, 0, 0, 0, 0, 0, 0};
@@ -225,7 +224,15 @@ TEST(ImageConvert, DecompressAti2)
     makeImage(image, 4, 4, Ati2, ati2(128, 128));
     ASSERT_TRUE(image.decompress(true));
     EXPECT_EQ(image.format, Rgb8);
-    EXPECT_EQ(levelBytes(image), [] { Bytes b; for (int i = 0; i < 16; i++) { b.push_back(128); b.push_back(128); b.push_back(254); } return b; }());
+    EXPECT_EQ(levelBytes(image), [] {
+        Bytes b;
+        for (int i = 0; i < 16; i++) {
+            b.push_back(128);
+            b.push_back(128);
+            b.push_back(254);
+        }
+        return b;
+    }());
     makeImage(image, 4, 4, Ati2, ati2(128, 255));
     ASSERT_TRUE(image.decompress(true));
     EXPECT_EQ(Bytes(image.pixels, image.pixels + 3), (Bytes{255, 128, 127}));
@@ -234,8 +241,7 @@ TEST(ImageConvert, DecompressAti2)
     EXPECT_EQ(Bytes(image.pixels, image.pixels + 3), (Bytes{127, 128, 255}));
 }
 
-TEST(ImageConvert, DecompressLevelsAndSmallSides)
-{
+TEST(ImageConvert, DecompressLevelsAndSmallSides) {
     // 8 × 2 with two levels: 2 blocks, then 1 block for 4 × 1.
     Bytes blocks;
     for (uint16_t c : {0xF800, 0x07E0, 0x001F}) {
@@ -259,24 +265,26 @@ TEST(ImageConvert, DecompressLevelsAndSmallSides)
     EXPECT_EQ(plain.pixels, before);
 }
 
-TEST(ImageConvert, NormalMap)
-{
+TEST(ImageConvert, NormalMap) {
     Image image;
     makeImage(image, 4, 4, Intensity8, Bytes(16, 90));
     ASSERT_TRUE(image.toNormalMap(true, false));
     EXPECT_EQ(image.format, Rgb8);
-    for (int i = 0; i < 16; i++) EXPECT_EQ(Bytes(image.pixels + 3 * i, image.pixels + 3 * i + 3), (Bytes{127, 127, 254}));
+    for (int i = 0; i < 16; i++)
+        EXPECT_EQ(Bytes(image.pixels + 3 * i, image.pixels + 3 * i + 3), (Bytes{127, 127, 254}));
 
     makeImage(image, 2, 2, Intensity8, Bytes(4, 90));
     image.setPixels(image.pixels, 2, 2, Intensity8, true, false);
     ASSERT_TRUE(image.toNormalMap(true, true));
     EXPECT_EQ(image.format, Rgba8);
-    EXPECT_EQ(levelBytes(image), (Bytes{127, 127, 254, 90, 127, 127, 254, 90, 127, 127, 254, 90, 127, 127, 254, 90}));
+    EXPECT_EQ(levelBytes(image),
+              (Bytes{127, 127, 254, 90, 127, 127, 254, 90, 127, 127, 254, 90, 127, 127, 254, 90}));
 
     // A 1-pixel-wide map: left and right neighbours are the same column, dx = 0.
     makeImage(image, 1, 3, Intensity8, Bytes{0, 100, 200});
     ASSERT_TRUE(image.toNormalMap(true, false));
-    for (int y = 0; y < 3; y++) EXPECT_EQ(image.pixels[3 * y], 127);
+    for (int y = 0; y < 3; y++)
+        EXPECT_EQ(image.pixels[3 * y], 127);
     EXPECT_NE(image.pixels[1], 127);
 
     // A slope rising to the right tilts X below the middle; blue first puts Z first.
@@ -294,8 +302,7 @@ TEST(ImageConvert, NormalMap)
     EXPECT_EQ(image.format, Rgb8);
 }
 
-TEST(ImageConvert, Grayscale)
-{
+TEST(ImageConvert, Grayscale) {
     Image image;
     makeImage(image, 2, 1, Rgb8, Bytes{255, 0, 0, 10, 200, 30});
     ASSERT_TRUE(image.toGrayscale(true, false));

@@ -15,31 +15,31 @@ class MagickFiles : public ::testing::Test {
 protected:
     static std::string dir;
 
-    static void SetUpTestSuite()
-    {
-        if (access(CONVERT, X_OK) != 0) return;
+    static void SetUpTestSuite() {
+        if (access(CONVERT, X_OK) != 0)
+            return;
         dir = makeTempDir();
         // Odd sides and more than 256 colours; a version with an alpha ramp,
         // and one with sides that are multiples of 4 for the block formats.
         run("-size 37x23 -seed 4 plasma:red-blue -depth 8 base.png");
         run("base.png -alpha set -channel A -fx i/w +channel -depth 8 alpha.png");
-        run("-size 37x23 -seed 5 plasma:red-blue -alpha set -channel A -fx j/h +channel -depth 16 deep.png");
-        run("-size 16x8 -seed 9 plasma:green-yellow -alpha set -channel A -fx j/h +channel -depth 8 square.png");
+        run("-size 37x23 -seed 5 plasma:red-blue -alpha set -channel A -fx j/h +channel -depth 16 "
+            "deep.png");
+        run("-size 16x8 -seed 9 plasma:green-yellow -alpha set -channel A -fx j/h +channel -depth "
+            "8 square.png");
     }
 
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         removeTree(dir);
         dir.clear();
     }
 
-    void SetUp() override
-    {
-        if (dir.empty()) GTEST_SKIP() << CONVERT << " (ImageMagick) is not installed";
+    void SetUp() override {
+        if (dir.empty())
+            GTEST_SKIP() << CONVERT << " (ImageMagick) is not installed";
     }
 
-    static bool run(const std::string &args)
-    {
+    static bool run(const std::string &args) {
         std::string command = "cd '" + dir + "' && " + CONVERT + " " + args + " 2>/dev/null";
         return system(command.c_str()) == 0;
     }
@@ -48,13 +48,15 @@ protected:
     // reduced to their high byte, as the library does. ImageMagick keeps a
     // TGA's bottom-left origin as a tag instead of flipping the rows, so the
     // reference is auto-oriented to the picture as the file describes it.
-    static Bytes reference(const std::string &name)
-    {
+    static Bytes reference(const std::string &name) {
         std::string raw = name + ".rgba";
-        if (!run("'" + name + "[0]' -auto-orient -depth 16 -endian MSB rgba:'" + raw + "'")) return Bytes();
+        if (!run("'" + name + "[0]' -auto-orient -depth 16 -endian MSB rgba:'" + raw + "'"))
+            return Bytes();
         Bytes wide, out;
-        if (!readBytes(dir + "/" + raw, wide)) return Bytes();
-        for (size_t i = 0; i + 1 < wide.size(); i += 2) out.push_back(wide[i]);
+        if (!readBytes(dir + "/" + raw, wide))
+            return Bytes();
+        for (size_t i = 0; i + 1 < wide.size(); i += 2)
+            out.push_back(wide[i]);
         return out;
     }
 };
@@ -65,11 +67,10 @@ struct Variant {
     const char *source;
     const char *options;
     const char *file;
-    int tolerance;  // per channel; the block formats expand 5- and 6-bit fields by shifting
+    int tolerance; // per channel; the block formats expand 5- and 6-bit fields by shifting
 };
 
-void compare(const Image &image, const Bytes &expected, int tolerance, const std::string &what)
-{
+void compare(const Image &image, const Bytes &expected, int tolerance, const std::string &what) {
     ASSERT_EQ(expected.size(), size_t(image.width) * size_t(image.height) * 4) << what;
     int c = getChannelCount(image.format);
     int worst = 0;
@@ -89,20 +90,25 @@ void compare(const Image &image, const Bytes &expected, int tolerance, const std
                                 << worstAt / size_t(image.width);
 }
 
-TEST_F(MagickFiles, ReadLikeImageMagick)
-{
+TEST_F(MagickFiles, ReadLikeImageMagick) {
     const Variant variants[] = {
         {"base.png", "PNG24:", "rgb.png", 0},
         {"alpha.png", "PNG32:", "rgba.png", 0},
         {"deep.png", "-alpha off PNG48:", "rgb16.png", 0},
         {"deep.png", "PNG64:", "rgba16.png", 0},
-        {"base.png", "-colorspace Gray -define png:color-type=0 -define png:bit-depth=8", "grey8.png", 0},
-        {"base.png", "-colorspace Gray -define png:color-type=0 -define png:bit-depth=4", "grey4.png", 0},
-        {"base.png", "-colorspace Gray -define png:color-type=0 -define png:bit-depth=2", "grey2.png", 0},
-        {"base.png", "-colorspace Gray -define png:color-type=0 -define png:bit-depth=1", "grey1.png", 0},
-        {"deep.png", "-alpha off -colorspace Gray -depth 16 -define png:color-type=0", "grey16.png", 0},
+        {"base.png", "-colorspace Gray -define png:color-type=0 -define png:bit-depth=8",
+         "grey8.png", 0},
+        {"base.png", "-colorspace Gray -define png:color-type=0 -define png:bit-depth=4",
+         "grey4.png", 0},
+        {"base.png", "-colorspace Gray -define png:color-type=0 -define png:bit-depth=2",
+         "grey2.png", 0},
+        {"base.png", "-colorspace Gray -define png:color-type=0 -define png:bit-depth=1",
+         "grey1.png", 0},
+        {"deep.png", "-alpha off -colorspace Gray -depth 16 -define png:color-type=0", "grey16.png",
+         0},
         {"base.png", "PNG8:", "palette8.png", 0},
-        {"base.png", "-colors 16 -define png:bit-depth=4 -define png:color-type=3", "palette4.png", 0},
+        {"base.png", "-colors 16 -define png:bit-depth=4 -define png:color-type=3", "palette4.png",
+         0},
         {"base.png", "-interlace PNG PNG24:", "interlaced.png", 0},
         {"deep.png", "-interlace PNG PNG64:", "interlaced16.png", 0},
         {"base.png", "-compress None", "rgb.tga", 0},
@@ -127,7 +133,8 @@ TEST_F(MagickFiles, ReadLikeImageMagick)
     };
     for (const Variant &v : variants) {
         std::string args = std::string(v.source) + " " + v.options + v.file;
-        if (std::string(v.options).back() != ':') args = std::string(v.source) + " " + v.options + " " + v.file;
+        if (std::string(v.options).back() != ':')
+            args = std::string(v.source) + " " + v.options + " " + v.file;
         ASSERT_TRUE(run(args)) << args;
         Bytes expected = reference(v.file);
         ASSERT_FALSE(expected.empty()) << v.file;
@@ -153,8 +160,7 @@ TEST_F(MagickFiles, ReadLikeImageMagick)
     }
 }
 
-TEST_F(MagickFiles, MipmappedDdsKeepsItsLevels)
-{
+TEST_F(MagickFiles, MipmappedDdsKeepsItsLevels) {
     ASSERT_TRUE(run("square.png -define dds:compression=dxt5 chain.dds"));
     ASSERT_TRUE(run("square.png -define dds:compression=none chain_plain.dds"));
     for (const char *name : {"chain.dds", "chain_plain.dds"}) {
@@ -170,8 +176,7 @@ TEST_F(MagickFiles, MipmappedDdsKeepsItsLevels)
     }
 }
 
-TEST_F(MagickFiles, ImageMagickReadsWhatTheWritersWrite)
-{
+TEST_F(MagickFiles, ImageMagickReadsWhatTheWritersWrite) {
     Image image;
     ASSERT_TRUE(image.loadImage((dir + "/alpha.png").c_str(), true, NoMipMaps));
     ASSERT_EQ(image.format, Rgba8);
@@ -183,7 +188,8 @@ TEST_F(MagickFiles, ImageMagickReadsWhatTheWritersWrite)
         bool alpha = std::string(name) != "out.pcx";
         bool same = true;
         for (size_t i = 0; i < rgba.size() && same; i++)
-            if ((i % 4 != 3 || alpha) && theirs[i] != rgba[i]) same = false;
+            if ((i % 4 != 3 || alpha) && theirs[i] != rgba[i])
+                same = false;
         EXPECT_TRUE(same) << name;
     }
 }

@@ -8,8 +8,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-std::string makeTempDir()
-{
+std::string makeTempDir() {
     const char *base = getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/candles_image_XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -17,29 +16,30 @@ std::string makeTempDir()
     return mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
 }
 
-void removeTree(const std::string &path)
-{
-    if (path.empty()) return;
+void removeTree(const std::string &path) {
+    if (path.empty())
+        return;
     std::string command = "rm -rf '" + path + "'";
     (void)system(command.c_str());
 }
 
-bool writeBytes(const std::string &path, const Bytes &data)
-{
+bool writeBytes(const std::string &path, const Bytes &data) {
     FILE *f = fopen(path.c_str(), "wb");
-    if (!f) return false;
+    if (!f)
+        return false;
     bool ok = fwrite(data.data(), 1, data.size(), f) == data.size();
     return fclose(f) == 0 && ok;
 }
 
-bool readBytes(const std::string &path, Bytes &data)
-{
+bool readBytes(const std::string &path, Bytes &data) {
     FILE *f = fopen(path.c_str(), "rb");
-    if (!f) return false;
+    if (!f)
+        return false;
     data.clear();
     unsigned char buffer[65536];
     size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) data.insert(data.end(), buffer, buffer + n);
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+        data.insert(data.end(), buffer, buffer + n);
     fclose(f);
     return true;
 }
@@ -54,8 +54,7 @@ struct SizeCase {
     int expected;
 };
 
-TEST(ImageModel, DataSizes)
-{
+TEST(ImageModel, DataSizes) {
     const SizeCase cases[] = {
         {256, 64, Rgba8, 0, ALL_LEVELS, None, 87388},
         {256, 64, Rgba8, 1, 1, None, 16384},
@@ -81,12 +80,12 @@ TEST(ImageModel, DataSizes)
         image.height = c.h;
         image.format = c.format;
         EXPECT_EQ(image.getDataSize(c.firstLevel, c.count, c.sizeFormat), c.expected)
-            << c.w << "x" << c.h << " " << getFormatName(c.format) << " from " << c.firstLevel << " count " << c.count;
+            << c.w << "x" << c.h << " " << getFormatName(c.format) << " from " << c.firstLevel
+            << " count " << c.count;
     }
 }
 
-TEST(ImageModel, LevelGeometryAndPixels)
-{
+TEST(ImageModel, LevelGeometryAndPixels) {
     Image image;
     Bytes data(87388);
     makeImage(image, 256, 64, Rgba8, data);
@@ -116,8 +115,7 @@ TEST(ImageModel, LevelGeometryAndPixels)
     EXPECT_EQ(empty.getPixels(0), nullptr);
 }
 
-TEST(ImageModel, ClearAndBorrowedPixels)
-{
+TEST(ImageModel, ClearAndBorrowedPixels) {
     unsigned char borrowed[16] = {};
     {
         Image image;
@@ -136,22 +134,37 @@ TEST(ImageModel, ClearAndBorrowedPixels)
     EXPECT_EQ(borrowed[0], 1);
 }
 
-TEST(ImageModel, FormatTable)
-{
+TEST(ImageModel, FormatTable) {
     struct Row {
         ImageFormat format;
         int channels, bytesPerPixel, bytesPerBlock;
         bool compressed;
     };
     const Row rows[] = {
-        {None, 0, 0, 0, false},          {Intensity8, 1, 1, 0, false},  {IntensityAlpha8, 2, 2, 0, false},
-        {Rgb8, 3, 3, 0, false},          {Rgba8, 4, 4, 0, false},       {Intensity16, 1, 2, 0, false},
-        {IntensityAlpha16, 2, 4, 0, false}, {Rgb16, 3, 6, 0, false},    {Rgba16, 4, 8, 0, false},
-        {Intensity16F, 1, 2, 0, false},  {IntensityAlpha16F, 2, 4, 0, false}, {Rgb16F, 3, 6, 0, false},
-        {Rgba16F, 4, 8, 0, false},       {Intensity32F, 1, 4, 0, false}, {IntensityAlpha32F, 2, 8, 0, false},
-        {Rgb32F, 3, 12, 0, false},       {Rgba32F, 4, 16, 0, false},    {Rgb565, 3, 2, 0, false},
-        {Dxt1, 3, 0, 8, true},           {Dxt3, 4, 0, 16, true},        {Dxt5, 4, 0, 16, true},
-        {Ati2, 2, 0, 16, true},          {Mono16, 1, 2, 0, false},      {Mono24, 1, 3, 0, false},
+        {None, 0, 0, 0, false},
+        {Intensity8, 1, 1, 0, false},
+        {IntensityAlpha8, 2, 2, 0, false},
+        {Rgb8, 3, 3, 0, false},
+        {Rgba8, 4, 4, 0, false},
+        {Intensity16, 1, 2, 0, false},
+        {IntensityAlpha16, 2, 4, 0, false},
+        {Rgb16, 3, 6, 0, false},
+        {Rgba16, 4, 8, 0, false},
+        {Intensity16F, 1, 2, 0, false},
+        {IntensityAlpha16F, 2, 4, 0, false},
+        {Rgb16F, 3, 6, 0, false},
+        {Rgba16F, 4, 8, 0, false},
+        {Intensity32F, 1, 4, 0, false},
+        {IntensityAlpha32F, 2, 8, 0, false},
+        {Rgb32F, 3, 12, 0, false},
+        {Rgba32F, 4, 16, 0, false},
+        {Rgb565, 3, 2, 0, false},
+        {Dxt1, 3, 0, 8, true},
+        {Dxt3, 4, 0, 16, true},
+        {Dxt5, 4, 0, 16, true},
+        {Ati2, 2, 0, 16, true},
+        {Mono16, 1, 2, 0, false},
+        {Mono24, 1, 3, 0, false},
     };
     for (const Row &r : rows) {
         EXPECT_EQ(getChannelCount(r.format), r.channels) << getFormatName(r.format);
@@ -164,23 +177,21 @@ TEST(ImageModel, FormatTable)
     EXPECT_EQ(getChannelCount(ImageFormat(-1)), 0);
 }
 
-TEST(ImageModel, PowerOfTwoRounding)
-{
+TEST(ImageModel, PowerOfTwoRounding) {
     const int cases[][2] = {{640, 512}, {767, 512}, {768, 1024}, {800, 1024}, {95, 64}, {96, 128},
-                            {1, 1},     {2, 2},     {3, 4},      {5, 4},      {6, 8},  {512, 512}};
-    for (const auto &c : cases) EXPECT_EQ(roundToPowerOfTwo(c[0]), c[1]) << c[0];
+                            {1, 1},     {2, 2},     {3, 4},      {5, 4},      {6, 8},   {512, 512}};
+    for (const auto &c : cases)
+        EXPECT_EQ(roundToPowerOfTwo(c[0]), c[1]) << c[0];
 }
 
-TEST(ImageModel, FastInverseSqrt)
-{
+TEST(ImageModel, FastInverseSqrt) {
     for (float x : {1.0f, 2.0f, 65536.0f, 0.01f, 1e6f}) {
         float expected = 1.0f / std::sqrt(x);
         EXPECT_NEAR(fastInverseSqrt(x), expected, expected * 0.002f) << x;
     }
 }
 
-TEST(ImageModel, FileTypeByExtension)
-{
+TEST(ImageModel, FileTypeByExtension) {
     EXPECT_EQ(getImageFileType("a.TGA"), IMAGE_FILE_TGA);
     EXPECT_EQ(getImageFileType("dir.png/a.dds"), IMAGE_FILE_DDS);
     EXPECT_EQ(getImageFileType("x.tar.Png"), IMAGE_FILE_PNG);

@@ -11,7 +11,7 @@ namespace {
 
 struct Result {
     int status;
-    std::string output;  // standard output and standard error together
+    std::string output; // standard output and standard error together
 };
 
 class Imgconv : public ::testing::Test {
@@ -23,37 +23,38 @@ protected:
 
     std::string path(const std::string &name) const { return dir + "/" + name; }
 
-    Result run(const std::string &args) const
-    {
-        std::string command = std::string("cd '") + dir + "' && '" + IMGCONV_PATH + "' " + args + " 2>&1";
+    Result run(const std::string &args) const {
+        std::string command =
+            std::string("cd '") + dir + "' && '" + IMGCONV_PATH + "' " + args + " 2>&1";
         Result result = {-1, ""};
         FILE *pipe = popen(command.c_str(), "r");
-        if (!pipe) return result;
+        if (!pipe)
+            return result;
         char buffer[4096];
         size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            result.output.append(buffer, n);
         int status = pclose(pipe);
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return result;
     }
 
-    bool exists(const std::string &name) const
-    {
+    bool exists(const std::string &name) const {
         FILE *f = fopen(path(name).c_str(), "rb");
-        if (f) fclose(f);
+        if (f)
+            fclose(f);
         return f != nullptr;
     }
 
-    void writeImage(const std::string &name, int w, int h, ImageFormat format, const Bytes &data) const
-    {
+    void writeImage(const std::string &name, int w, int h, ImageFormat format,
+                    const Bytes &data) const {
         Image image;
         makeImage(image, w, h, format, data);
         ASSERT_TRUE(image.saveImage(path(name).c_str(), true));
     }
 };
 
-TEST_F(Imgconv, ConvertsBetweenAllFiveFormats)
-{
+TEST_F(Imgconv, ConvertsBetweenAllFiveFormats) {
     Bytes rgb = noise(9 * 5 * 3);
     writeImage("in.png", 9, 5, Rgb8, rgb);
     const char *formats[] = {"dds", "png", "tga", "bmp", "pcx"};
@@ -73,8 +74,7 @@ TEST_F(Imgconv, ConvertsBetweenAllFiveFormats)
     }
 }
 
-TEST_F(Imgconv, Options)
-{
+TEST_F(Imgconv, Options) {
     writeImage("in.tga", 6, 3, Rgb8, noise(6 * 3 * 3));
     Result info = run("--info in.tga");
     EXPECT_EQ(info.status, 0);
@@ -110,34 +110,48 @@ TEST_F(Imgconv, Options)
     EXPECT_EQ(run("--info red.dds").output, "red.dds: 4 x 4, 1 level, Dxt1\n");
     Result refused = run("red.dds red.png");
     EXPECT_NE(refused.status, 0);
-    EXPECT_EQ(refused.output, "imgconv: cannot write \"red.png\": a PNG file cannot hold a Dxt1 image (try --decompress)\n");
+    EXPECT_EQ(refused.output, "imgconv: cannot write \"red.png\": a PNG file cannot hold a Dxt1 "
+                              "image (try --decompress)\n");
     EXPECT_FALSE(exists("red.png"));
     ASSERT_EQ(run("--decompress red.dds red.png").status, 0);
     ASSERT_TRUE(image.loadImage(path("red.png").c_str(), true, NoMipMaps));
     EXPECT_EQ(Bytes(image.pixels, image.pixels + 3), (Bytes{248, 0, 0}));
 }
 
-TEST_F(Imgconv, FailuresAreOneLineAndLeaveNoFile)
-{
+TEST_F(Imgconv, FailuresAreOneLineAndLeaveNoFile) {
     writeImage("in.png", 2, 2, Rgb8, noise(12));
     ASSERT_TRUE(writeBytes(path("bad.tga"), Bytes{1, 2, 3}));
     struct Case {
         const char *args;
         const char *message;
-        const char *output;  // must not exist afterwards
+        const char *output; // must not exist afterwards
     };
     const Case cases[] = {
-        {"missing.png out.tga", "imgconv: cannot read \"missing.png\": No such file or directory\n", "out.tga"},
-        {"bad.tga out.png", "imgconv: cannot read \"bad.tga\": not a supported or valid TGA file\n", "out.png"},
-        {"in.jpg out.png", "imgconv: cannot read \"in.jpg\": the extension is not .dds, .png, .tga, .bmp or .pcx\n", "out.png"},
-        {"in.png out.gif", "imgconv: cannot write \"out.gif\": the extension is not .dds, .png, .tga, .bmp or .pcx\n", "out.gif"},
-        {"in.png nodir/out.png", "imgconv: cannot write \"nodir/out.png\": No such file or directory\n", "nodir/out.png"},
+        {"missing.png out.tga", "imgconv: cannot read \"missing.png\": No such file or directory\n",
+         "out.tga"},
+        {"bad.tga out.png", "imgconv: cannot read \"bad.tga\": not a supported or valid TGA file\n",
+         "out.png"},
+        {"in.jpg out.png",
+         "imgconv: cannot read \"in.jpg\": the extension is not .dds, .png, .tga, .bmp or .pcx\n",
+         "out.png"},
+        {"in.png out.gif",
+         "imgconv: cannot write \"out.gif\": the extension is not .dds, .png, .tga, .bmp or .pcx\n",
+         "out.gif"},
+        {"in.png nodir/out.png",
+         "imgconv: cannot write \"nodir/out.png\": No such file or directory\n", "nodir/out.png"},
         {"--normal-map in.png out.png",
-         "imgconv: cannot make a normal map of a Rgb8 image (it needs a grey height map; add --grey)\n", "out.png"},
-        {"--resize 0x4 in.png out.png", "imgconv: --resize needs WxH with sides from 1 to 32768 (see imgconv --help)\n", "out.png"},
-        {"--filter box in.png out.png", "imgconv: --filter needs nearest, bilinear or bicubic (see imgconv --help)\n", "out.png"},
-        {"--bogus in.png out.png", "imgconv: unknown option --bogus (see imgconv --help)\n", "out.png"},
-        {"in.png", "imgconv: expected an input and an output file (see imgconv --help)\n", "in.png.none"},
+         "imgconv: cannot make a normal map of a Rgb8 image (it needs a grey height map; add "
+         "--grey)\n",
+         "out.png"},
+        {"--resize 0x4 in.png out.png",
+         "imgconv: --resize needs WxH with sides from 1 to 32768 (see imgconv --help)\n",
+         "out.png"},
+        {"--filter box in.png out.png",
+         "imgconv: --filter needs nearest, bilinear or bicubic (see imgconv --help)\n", "out.png"},
+        {"--bogus in.png out.png", "imgconv: unknown option --bogus (see imgconv --help)\n",
+         "out.png"},
+        {"in.png", "imgconv: expected an input and an output file (see imgconv --help)\n",
+         "in.png.none"},
     };
     for (const Case &c : cases) {
         Result r = run(c.args);

@@ -116,8 +116,8 @@ TEST_F(ConsoleTest, Editing) {
     EXPECT_STREQ(a->consoleLine.c_str(), "abc");
     EXPECT_EQ(a->consoleCursor, 2u);
 
-    a->consoleChar(7);    // control character: no glyph
-    a->consoleChar(200);  // not in the font
+    a->consoleChar(7);   // control character: no glyph
+    a->consoleChar(200); // not in the font
     EXPECT_STREQ(a->consoleLine.c_str(), "abc");
 
     a->consoleEditKey(VK_BACK);
@@ -181,7 +181,8 @@ TEST(Tokenizer, Tokens) {
     std::vector<std::string> tokens;
     while (const char *token = t.next(isLetterOrUnderscore))
         tokens.push_back(token);
-    EXPECT_EQ(tokens, (std::vector<std::string>{"setpos", "10", ",", "-", "20.5", "x_1y", "/", ".", "1", "e5"}));
+    EXPECT_EQ(tokens, (std::vector<std::string>{"setpos", "10", ",", "-", "20.5", "x_1y", "/", ".",
+                                                "1", "e5"}));
     EXPECT_EQ(t.next(isLetterOrUnderscore), nullptr);
 }
 

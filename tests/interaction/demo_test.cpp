@@ -50,9 +50,10 @@ TEST_F(DemoTest, RecordedPosesPlayBackInOrderAndLoop) {
     EXPECT_EQ(respond("demostop"), "Demo play stopped");
     // The camera keeps the last played pose.
     EXPECT_EQ(a->position.x, float(N - 1));
-    EXPECT_EQ(readFile("demo.log"),
-              "[Beginning of demo]\r\n0.001000\r\n0.002000\r\n0.003000\r\n0.004000\r\n0.005000\r\n"
-              "[Beginning of demo]\r\n0.006000\r\n0.007000\r\n0.008000\r\n0.009000\r\n0.010000\r\n");
+    EXPECT_EQ(
+        readFile("demo.log"),
+        "[Beginning of demo]\r\n0.001000\r\n0.002000\r\n0.003000\r\n0.004000\r\n0.005000\r\n"
+        "[Beginning of demo]\r\n0.006000\r\n0.007000\r\n0.008000\r\n0.009000\r\n0.010000\r\n");
     EXPECT_EQ(respond("demostop"), "No demo active");
     EXPECT_EQ(a->demoFrameCount, unsigned(N)); // frames stay until the next load
 }
@@ -65,7 +66,7 @@ TEST_F(DemoTest, FramesAreLittleEndianFloats) {
     respond("demorec d");
     a->recordFrame();
     respond("demostop");
-    const unsigned char expected[24] = {0, 0, 0x80, 0x3F, 0, 0, 0, 0x40, 0, 0, 0x40, 0x40,
+    const unsigned char expected[24] = {0, 0, 0x80, 0x3F, 0, 0, 0,    0x40, 0, 0, 0x40, 0x40,
                                         0, 0, 0x80, 0x40, 0, 0, 0xA0, 0x40, 0, 0, 0xC0, 0x40};
     EXPECT_EQ(readFile("d"), std::string(reinterpret_cast<const char *>(expected), 24));
 }
@@ -171,10 +172,12 @@ TEST_F(DemoTest, Timedemo) {
     testing::internal::CaptureStdout();
     a->processControls();
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "timedemo: 4 frames, 0.100 s, 40.0 fps, median 25.00 ms, 99th percentile 40.00 ms\n");
+    EXPECT_EQ(out,
+              "timedemo: 4 frames, 0.100 s, 40.0 fps, median 25.00 ms, 99th percentile 40.00 ms\n");
     EXPECT_EQ(closes(), 1);
     EXPECT_FALSE(a->demoPlaying);
-    EXPECT_EQ(readFile("demo.log"), "[Beginning of demo]\r\n0.010000\r\n0.020000\r\n0.030000\r\n0.040000\r\n");
+    EXPECT_EQ(readFile("demo.log"),
+              "[Beginning of demo]\r\n0.010000\r\n0.020000\r\n0.030000\r\n0.040000\r\n");
 
     a->processControls();
     EXPECT_EQ(closes(), 1);
@@ -186,7 +189,8 @@ TEST_F(DemoTest, TimedemoOfAMissingFileCloses) {
         a->processControls();
     testing::internal::CaptureStderr();
     a->processControls();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "timedemo: missing.dem: Error playing demo\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "timedemo: missing.dem: Error playing demo\n");
     EXPECT_EQ(closes(), 1);
 }
 
@@ -201,7 +205,8 @@ TEST_F(DemoTest, FailedTimedemoEndsTheRunWithStatusOne) {
         SCOPED_TRACE(file);
         fresh();
         // --frames only bounds the run should the failure not close the window.
-        const char *argv[] = {"candles", "--timedemo", file, "--fixed-step", "0.01", "--frames", "50"};
+        const char *argv[] = {"candles", "--timedemo", file, "--fixed-step",
+                              "0.01",    "--frames",   "50"};
         int closesBefore = closes();
         testing::internal::CaptureStderr();
         int status = runApplication(7, const_cast<char **>(argv));
@@ -222,8 +227,9 @@ TEST(TimedemoSummary, Percentiles) {
     times[7] = 0.5f;
     times[100] = 0.25f;
     times[150] = 0.125f; // the 198th of 200 sorted: the 99th percentile
-    EXPECT_STREQ(timedemoSummary(times.data(), 200).c_str(),
-                 "timedemo: 200 frames, 2.845 s, 70.3 fps, median 10.00 ms, 99th percentile 125.00 ms");
+    EXPECT_STREQ(
+        timedemoSummary(times.data(), 200).c_str(),
+        "timedemo: 200 frames, 2.845 s, 70.3 fps, median 10.00 ms, 99th percentile 125.00 ms");
     EXPECT_STREQ(timedemoSummary(nullptr, 0).c_str(),
                  "timedemo: 0 frames, 0.000 s, 0.0 fps, median 0.00 ms, 99th percentile 0.00 ms");
 }

@@ -30,18 +30,20 @@ TEST_F(MenuTest, Pages) {
     const Menu *root = a->menus->root;
     EXPECT_EQ(texts(root), (std::vector<std::string>{"Toggle Fullscreen", "Configure", "Exit"}));
     EXPECT_EQ(root->items[1]->subMenu, a->configureMenu);
-    EXPECT_EQ(texts(a->configureMenu), (std::vector<std::string>{"Set Fullscreen mode", "Controls"}));
+    EXPECT_EQ(texts(a->configureMenu),
+              (std::vector<std::string>{"Set Fullscreen mode", "Controls"}));
     EXPECT_EQ(a->configureMenu->parent, root);
     EXPECT_EQ(a->configureMenu->items[0]->subMenu, a->fullscreenModeMenu);
     EXPECT_EQ(a->configureMenu->items[1]->subMenu, a->controlsMenu);
     EXPECT_EQ(texts(a->fullscreenModeMenu), (std::vector<std::string>{"800X600", "1024X768"}));
     EXPECT_FALSE(a->fullscreenModeMenu->items[0]->checked);
     EXPECT_TRUE(a->fullscreenModeMenu->items[1]->checked);
-    EXPECT_EQ(texts(a->controlsMenu),
-              (std::vector<std::string>{"Invert Mouse: True", "Forward: Up Arrow", "Backward: Down Arrow",
-                                        "Left: Left Arrow", "Right: Right Arrow", "Up: Ctrl", "Down: Shift",
-                                        "Reset camera: Enter", "Toggle Fps: Space", "Menu: F1",
-                                        "Console: Tab", "Screenshot: F9"}));
+    EXPECT_EQ(
+        texts(a->controlsMenu),
+        (std::vector<std::string>{"Invert Mouse: True", "Forward: Up Arrow", "Backward: Down Arrow",
+                                  "Left: Left Arrow", "Right: Right Arrow", "Up: Ctrl",
+                                  "Down: Shift", "Reset camera: Enter", "Toggle Fps: Space",
+                                  "Menu: F1", "Console: Tab", "Screenshot: F9"}));
 }
 
 TEST_F(MenuTest, NavigationWrapsAndWalksThePages) {
@@ -75,7 +77,8 @@ TEST_F(MenuTest, InvertMouseToggles) {
         bool before = invertMouse;
         a->menuNavigate(key);
         EXPECT_NE(invertMouse, before);
-        EXPECT_EQ(a->controlsMenu->items[0]->text, std::string("Invert Mouse: ") + (invertMouse ? "True" : "False"));
+        EXPECT_EQ(a->controlsMenu->items[0]->text,
+                  std::string("Invert Mouse: ") + (invertMouse ? "True" : "False"));
     }
     a->controlsMenu->selected = 1; // Left/Right on a key binding do nothing
     a->menuNavigate(VK_LEFT);
@@ -177,11 +180,14 @@ TEST(KeyName, Table) {
         const char *name;
     };
     const Case cases[] = {
-        {9, "Tab"}, {16, "Shift"}, {17, "Ctrl"}, {13, "Enter"}, {8, "Backspace"}, {32, "Space"},
-        {36, "Home"}, {35, "End"}, {45, "Insert"}, {46, "Delete"}, {37, "Left Arrow"},
-        {39, "Right Arrow"}, {38, "Up Arrow"}, {40, "Down Arrow"}, {48, "0"}, {57, "9"}, {65, "A"},
-        {87, "W"}, {90, "Z"}, {96, "Numpad 0"}, {105, "Numpad 9"}, {107, "+"}, {109, "-"}, {106, "*"},
-        {111, "/"}, {108, "Separator"}, {110, "Decimal"}, {112, "F1"}, {123, "F12"},
+        {9, "Tab"},        {16, "Shift"},      {17, "Ctrl"},       {13, "Enter"},
+        {8, "Backspace"},  {32, "Space"},      {36, "Home"},       {35, "End"},
+        {45, "Insert"},    {46, "Delete"},     {37, "Left Arrow"}, {39, "Right Arrow"},
+        {38, "Up Arrow"},  {40, "Down Arrow"}, {48, "0"},          {57, "9"},
+        {65, "A"},         {87, "W"},          {90, "Z"},          {96, "Numpad 0"},
+        {105, "Numpad 9"}, {107, "+"},         {109, "-"},         {106, "*"},
+        {111, "/"},        {108, "Separator"}, {110, "Decimal"},   {112, "F1"},
+        {123, "F12"},
     };
     for (const Case &c : cases)
         EXPECT_STREQ(keyName(c.key), c.name) << c.key;

@@ -63,7 +63,8 @@ TEST_F(ScreenshotTest, DesktopFolder) {
     mkdir("cfg", 0755);
     setenv("XDG_CONFIG_HOME", dir.file("cfg").c_str(), 1);
     writeFile("cfg/user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + dir.file("abs") + "\"\n");
-    EXPECT_EQ(std::string(desktopFolder().c_str()), dir.file("Desktop")); // missing folder: fallback
+    EXPECT_EQ(std::string(desktopFolder().c_str()),
+              dir.file("Desktop")); // missing folder: fallback
     mkdir("abs", 0755);
     EXPECT_EQ(std::string(desktopFolder().c_str()), dir.file("abs"));
 }

@@ -43,7 +43,8 @@ public:
         pitch = 0.6f;
         yaw = roll = 0;
     }
-    void drawText(const char *text, float x, float y, float cw, float ch, float r, float g, float b) override {
+    void drawText(const char *text, float x, float y, float cw, float ch, float r, float g,
+                  float b) override {
         drawn.push_back(DrawnText{text, x, y, cw, ch, r, g, b});
     }
     // A 4 x 2 frame whose pixel bytes count up from 0.

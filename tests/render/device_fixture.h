@@ -48,7 +48,8 @@ public:
     }
 
     void TearDown() override {
-        if (dev) dev->finish();
+        if (dev)
+            dev->finish();
         dev.reset();
         removeGLRecorder();
         clearExtensionFlags();
@@ -82,7 +83,8 @@ public:
 
     std::vector<std::string> errors() const {
         std::vector<std::string> out;
-        for (unsigned i = 0; i < errorCount(); i++) out.push_back(errorLine(i));
+        for (unsigned i = 0; i < errorCount(); i++)
+            out.push_back(errorLine(i));
         return out;
     }
 };

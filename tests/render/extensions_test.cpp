@@ -16,10 +16,11 @@ TEST(IsExtensionSupported, MatchingRule) {
         bool expected;
     };
     const Case cases[] = {
-        {"GL_ARB_multitexture GL_EXT_texture3D", "GL_EXT_texture3D", true},       // last name
-        {"GL_EXT_texture3D GL_ARB_multitexture", "GL_EXT_texture3D", true},       // then a space
-        {"GL_EXT_texture3Dx GL_ARB_multitexture", "GL_EXT_texture3D", false},     // then another character
-        {"GL_EXT_texture3Dx GL_EXT_texture3D", "GL_EXT_texture3D", true},         // a later occurrence
+        {"GL_ARB_multitexture GL_EXT_texture3D", "GL_EXT_texture3D", true}, // last name
+        {"GL_EXT_texture3D GL_ARB_multitexture", "GL_EXT_texture3D", true}, // then a space
+        {"GL_EXT_texture3Dx GL_ARB_multitexture", "GL_EXT_texture3D",
+         false},                                                          // then another character
+        {"GL_EXT_texture3Dx GL_EXT_texture3D", "GL_EXT_texture3D", true}, // a later occurrence
         {"GL_EXT_texture3D_ext GL_EXT_texture3D ", "GL_EXT_texture3D", true},
         {"GL_ARB_shadow_ambient", "GL_ARB_shadow", false},
         {"GL_ARB_shadow_ambient GL_ARB_shadow", "GL_ARB_shadow", true},
@@ -46,14 +47,16 @@ protected:
     void SetUp() override {
         asked.clear();
         clearExtensionFlags();
-        for (int i = 0; i < glExtensionEntryPointCount; i++) *glExtensionEntryPoints[i].pointer = nullptr;
+        for (int i = 0; i < glExtensionEntryPointCount; i++)
+            *glExtensionEntryPoints[i].pointer = nullptr;
     }
     void TearDown() override { SetUp(); }
 
     std::vector<std::string> askedWithPrefix(const char *prefix) const {
         std::vector<std::string> out;
         for (const std::string &n : asked)
-            if (n.compare(0, strlen(prefix), prefix) == 0) out.push_back(n);
+            if (n.compare(0, strlen(prefix), prefix) == 0)
+                out.push_back(n);
         return out;
     }
 };
@@ -81,15 +84,16 @@ TEST_F(LoadExtensions, FlagsAndEntryPointsFollowTheStrings) {
                                         "glMultiTexCoord3fARB", "glMultiTexCoord3fvARB",
                                         "glMultiTexCoord4fARB", "glMultiTexCoord4fvARB"}));
     EXPECT_EQ(asked.front(), "glActiveTextureARB");
-    EXPECT_NE(glBlendEquationEXT, nullptr);  // either blend-equation flag loads it
+    EXPECT_NE(glBlendEquationEXT, nullptr); // either blend-equation flag loads it
     EXPECT_EQ(glBlendColorEXT, nullptr);
     EXPECT_EQ(glProgramStringARB, nullptr);
     // The vertex-attribute row follows the vertex shader's own entry points.
     EXPECT_EQ(askedWithPrefix("glVertexAttrib").size(), 37u);
     EXPECT_EQ(askedWithPrefix("glBindAttribLocationARB").size(), 1u);
-    EXPECT_EQ(askedWithPrefix("wgl"),
-              (std::vector<std::string>{"wglGetPixelFormatAttribivARB", "wglGetPixelFormatAttribfvARB",
-                                        "wglChoosePixelFormatARB", "wglSwapIntervalEXT"}));
+    EXPECT_EQ(
+        askedWithPrefix("wgl"),
+        (std::vector<std::string>{"wglGetPixelFormatAttribivARB", "wglGetPixelFormatAttribfvARB",
+                                  "wglChoosePixelFormatARB", "wglSwapIntervalEXT"}));
 }
 
 TEST_F(LoadExtensions, WindowSystemNamesFallBackToTheGLString) {
@@ -118,8 +122,9 @@ TEST_F(LoadExtensions, NoStringsLoadOnlyThePixelFormatChooser) {
                                                "wglChoosePixelFormatARB"}));
     int table = 0;
     for (int i = 0; i < glExtensionEntryPointCount; i++)
-        if (strcmp(glExtensionEntryPoints[i].group, "GL_EXT_framebuffer_object") != 0) table++;
+        if (strcmp(glExtensionEntryPoints[i].group, "GL_EXT_framebuffer_object") != 0)
+            table++;
     EXPECT_EQ(table, 257);
 }
 
-}  // namespace
+} // namespace

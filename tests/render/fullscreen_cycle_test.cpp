@@ -34,10 +34,13 @@ public:
         rec = new GLRecorder();
         rec->recordCalls = false;
         installGLRecorder(*rec, true);
-        if (renderer->loadTexture((assets + "/t.png").c_str(), 0) < 0) return false;
+        if (renderer->loadTexture((assets + "/t.png").c_str(), 0) < 0)
+            return false;
         for (int i = 0; i < 2; i++) {
-            if (renderer->addRenderTarget(256, 256, Rgba8, false) < 0) return false;
-            if (renderer->loadShader((assets + "/s.shd").c_str(), i ? "#define A\n" : "#define B\n") < 0)
+            if (renderer->addRenderTarget(256, 256, Rgba8, false) < 0)
+                return false;
+            if (renderer->loadShader((assets + "/s.shd").c_str(),
+                                     i ? "#define A\n" : "#define B\n") < 0)
                 return false;
         }
         passes.push_back(Pass{fullscreen, rec->liveObjectCount(), 0});
@@ -47,7 +50,8 @@ public:
     bool exitGraphics() override {
         GLApplication::exitGraphics();
         if (rec) {
-            if (!passes.empty()) passes.back().leftBehind = rec->liveObjectCount();
+            if (!passes.empty())
+                passes.back().leftBehind = rec->liveObjectCount();
             removeGLRecorder();
             delete rec;
             rec = nullptr;
@@ -74,7 +78,8 @@ public:
 };
 
 TEST(FullscreenCycle, EveryWindowReleasesWhatItCreated) {
-    if (!getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
+    if (!getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display";
     char dir[] = "/tmp/render_cycle_XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     assets = dir;
@@ -86,7 +91,8 @@ TEST(FullscreenCycle, EveryWindowReleasesWhatItCreated) {
     ASSERT_TRUE(image.savePNG((assets + "/t.png").c_str(), true));
     FILE *f = fopen((assets + "/s.shd").c_str(), "wb");
     fputs("[Vertex shader]\nvoid main() { gl_Position = gl_Vertex; }\n"
-          "[Fragment shader]\nvoid main() { gl_FragColor = vec4(1.0); }\n", f);
+          "[Fragment shader]\nvoid main() { gl_FragColor = vec4(1.0); }\n",
+          f);
     fclose(f);
 
     app = new CycleApp();
@@ -99,10 +105,12 @@ TEST(FullscreenCycle, EveryWindowReleasesWhatItCreated) {
     EXPECT_TRUE(passes[1].fullscreen);
     EXPECT_FALSE(passes[2].fullscreen);
     for (const Pass &p : passes) {
-        EXPECT_EQ(p.created, 1u + 2 * 3u + 2 * 3u);  // texture; colour, frame and depth buffers; programs and stages
+        EXPECT_EQ(p.created,
+                  1u + 2 * 3u +
+                      2 * 3u); // texture; colour, frame and depth buffers; programs and stages
         EXPECT_EQ(p.leftBehind, 0u);
     }
     system((std::string("rm -rf '") + dir + "'").c_str());
 }
 
-}  // namespace
+} // namespace

@@ -35,14 +35,16 @@ protected:
     void SetUp() override {
         platform = &fake;
         installGLRecorder(rec);
-        rec.glStrings[GL_EXTENSIONS] = "GL_ARB_multitexture GL_EXT_framebuffer_object GL_ARB_shader_objects";
+        rec.glStrings[GL_EXTENSIONS] =
+            "GL_ARB_multitexture GL_EXT_framebuffer_object GL_ARB_shader_objects";
         rec.integers[GL_MAX_TEXTURE_UNITS_ARB] = {4};
         clearErrors();
         clientWidth = 640;
         clientHeight = 480;
     }
     void TearDown() override {
-        if (app.renderer) app.exitGraphics();
+        if (app.renderer)
+            app.exitGraphics();
         removeGLRecorder();
         clearExtensionFlags();
         clearErrors();
@@ -52,7 +54,8 @@ protected:
     std::vector<std::string> contextCalls() const {
         std::vector<std::string> out;
         for (const std::string &c : fake.calls)
-            if (c.compare(0, 15, "createGLContext") == 0) out.push_back(c);
+            if (c.compare(0, 15, "createGLContext") == 0)
+                out.push_back(c);
         return out;
     }
 };
@@ -82,7 +85,8 @@ TEST_F(GLApplicationTest, MultisampleFallback) {
         rec.clear();
         ASSERT_TRUE(app.initGraphics());
         std::vector<std::string> expected;
-        for (int n : c.attempts) expected.push_back("createGLContext " + std::to_string(n) + " samples");
+        for (int n : c.attempts)
+            expected.push_back("createGLContext " + std::to_string(n) + " samples");
         EXPECT_EQ(contextCalls(), expected);
         EXPECT_EQ(rec.count("glEnable") > 0 && rec.find("glEnable")->arg(0) == GL_MULTISAMPLE_ARB,
                   c.multisampleEnabled);
@@ -104,8 +108,9 @@ TEST_F(GLApplicationTest, NoContextAtAllIsAFailure) {
     fake.glContextResult = false;
     fsaaLevel = 2;
     EXPECT_FALSE(app.initGraphics());
-    EXPECT_EQ(contextCalls(), (std::vector<std::string>{"createGLContext 2 samples", "createGLContext 0 samples",
-                                                        "createGLContext 0 samples"}));
+    EXPECT_EQ(contextCalls(),
+              (std::vector<std::string>{"createGLContext 2 samples", "createGLContext 0 samples",
+                                        "createGLContext 0 samples"}));
     ASSERT_EQ(errorCount(), 1u);
     EXPECT_STREQ(errorLine(0), "Couldn't create an OpenGL context");
     EXPECT_EQ(app.renderer, nullptr);
@@ -136,7 +141,7 @@ TEST_F(GLApplicationTest, AccumulationBufferWidthRule) {
         int delta;
     };
     const Case cases[] = {
-        {true, 800, 3}, {true, 801, 2}, {true, 802, 1}, {true, 803, 0}, {true, 813, 0},
+        {true, 800, 3},  {true, 801, 2},  {true, 802, 1},  {true, 803, 0},  {true, 813, 0},
         {true, 814, -1}, {true, 815, -2}, {false, 800, 0}, {false, 815, 0},
     };
     for (const Case &c : cases) {
@@ -151,9 +156,11 @@ TEST_F(GLApplicationTest, AccumulationBufferWidthRule) {
         rec.clear();
         app.onSize(c.width, 500);
         std::vector<std::string> expected;
-        if (c.delta) expected.push_back("setWindowSize " + std::to_string(c.width + 10 + c.delta) + " 600");
+        if (c.delta)
+            expected.push_back("setWindowSize " + std::to_string(c.width + 10 + c.delta) + " 600");
         EXPECT_EQ(fake.calls, expected);
-        EXPECT_EQ(rec.trace(), std::vector<std::string>{glCallText("glViewport", {0, 0, double(c.width + c.delta), 500})});
+        EXPECT_EQ(rec.trace(), std::vector<std::string>{glCallText(
+                                   "glViewport", {0, 0, double(c.width + c.delta), 500})});
         app.exitGraphics();
     }
 }
@@ -188,4 +195,4 @@ TEST_F(GLApplicationTest, ExitReleasesEverythingTheDeviceHolds) {
     EXPECT_EQ(rec.liveObjectCount(), 0u);
 }
 
-}  // namespace
+} // namespace

@@ -20,7 +20,8 @@ public:
         path = mkdtemp(templ);
     }
     ~TempDir() {
-        for (const std::string &f : files) unlink(f.c_str());
+        for (const std::string &f : files)
+            unlink(f.c_str());
         rmdir(path.c_str());
     }
     std::string write(const char *name, const std::string &contents) {
@@ -50,14 +51,16 @@ protected:
     std::vector<std::vector<std::string>> sources() const {
         std::vector<std::vector<std::string>> out;
         for (const GLCall &c : rec.calls)
-            if (c.is("glShaderSourceARB")) out.push_back(c.strings);
+            if (c.is("glShaderSourceARB"))
+                out.push_back(c.strings);
         return out;
     }
 };
 
 TEST_F(LoaderTest, ShaderSectionsAndLineNumbers) {
     std::string twentyLines;
-    for (int i = 2; i < 20; i++) twentyLines += "// line\n";
+    for (int i = 2; i < 20; i++)
+        twentyLines += "// line\n";
     struct Case {
         const char *name;
         std::string file;
@@ -75,8 +78,8 @@ TEST_F(LoaderTest, ShaderSectionsAndLineNumbers) {
         {"extra defines come before the line directive",
          "[Vertex shader]\nV\n[Fragment shader]\nF\n", "#define k 1.0\n",
          "#define k 1.0\n#line 0\n\nV\n", "#define k 1.0\n#line 2\n\nF\n"},
-        {"markers inside lines, CR LF line ends",
-         "x [Vertex shader] a\r\n[Fragment shader]b", nullptr, "#line 0\n a\r\n", "#line 1\nb"},
+        {"markers inside lines, CR LF line ends", "x [Vertex shader] a\r\n[Fragment shader]b",
+         nullptr, "#line 0\n a\r\n", "#line 1\nb"},
         {"a second marker belongs to the section",
          "[Vertex shader]\nV [Vertex shader]\n[Fragment shader]\nF", nullptr,
          "#line 0\n\nV [Vertex shader]\n", "#line 2\n\nF"},
@@ -133,10 +136,16 @@ TEST_F(LoaderTest, ShaderFailures) {
     };
     const std::vector<Case> cases = {
         {"missing file", missing, nullptr, {"Couldn't load \"" + missing + "\""}, false},
-        {"no fragment section", noFragment, nullptr,
-         {"Shader file \"" + noFragment + "\" has no [Fragment shader] section"}, false},
-        {"no vertex section", noVertex, nullptr,
-         {"Shader file \"" + noVertex + "\" has no [Vertex shader] section"}, false},
+        {"no fragment section",
+         noFragment,
+         nullptr,
+         {"Shader file \"" + noFragment + "\" has no [Fragment shader] section"},
+         false},
+        {"no vertex section",
+         noVertex,
+         nullptr,
+         {"Shader file \"" + noVertex + "\" has no [Vertex shader] section"},
+         false},
         {"vertex compile error; the fragment log still comes",
          good,
          [](GLRecorder &r) {
@@ -164,14 +173,17 @@ TEST_F(LoaderTest, ShaderFailures) {
          {"error: fragment shader lacks `main'"},
          false},
         {"a warning keeps the shader",
-         good, [](GLRecorder &r) { r.infoLogs[1] = "warning: something"; }, {"warning: something"},
+         good,
+         [](GLRecorder &r) { r.infoLogs[1] = "warning: something"; },
+         {"warning: something"},
          true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        if (c.script) c.script(rec);
+        if (c.script)
+            c.script(rec);
         ShaderHandle s = dev->loadShader(c.file.c_str(), nullptr);
         EXPECT_EQ(s >= 0, c.linked);
         EXPECT_EQ(errors(), c.errors);
@@ -203,31 +215,33 @@ TEST_F(LoaderTest, TextureUploadTrace) {
     TextureHandle t = dev->addTexture(mippedImage(2, 2), TF_CLAMP_S | TF_NEAREST);
     EXPECT_EQ(t, 1);
     ASSERT_EQ(rec.calls.size(), 12u);
-    EXPECT_EQ(rec.trace(), (Trace{
-                               call("glGenTextures", {1, rec.calls[0].arg(1)}),
-                               call("glBindTexture", {GL_TEXTURE_2D, 1}),
-                               call("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE}),
-                               call("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT}),
-                               call("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST}),
-                               call("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR}),
-                               call("glTexImage2D", {GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA,
-                                                     GL_UNSIGNED_BYTE, rec.calls[6].arg(8)}),
-                               call("glTexImage2D", {GL_TEXTURE_2D, 1, GL_RGBA8, 1, 1, 0, GL_RGBA,
-                                                     GL_UNSIGNED_BYTE, rec.calls[7].arg(8)}),
-                               // Creation and the anisotropy put the cached texture back.
-                               call("glBindTexture", {GL_TEXTURE_2D, 40}),
-                               call("glBindTexture", {GL_TEXTURE_2D, 1}),
-                               call("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 8}),
-                               call("glBindTexture", {GL_TEXTURE_2D, 40}),
-                           }));
+    EXPECT_EQ(rec.trace(),
+              (Trace{
+                  call("glGenTextures", {1, rec.calls[0].arg(1)}),
+                  call("glBindTexture", {GL_TEXTURE_2D, 1}),
+                  call("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE}),
+                  call("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT}),
+                  call("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST}),
+                  call("glTexParameteri",
+                       {GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR}),
+                  call("glTexImage2D", {GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA,
+                                        GL_UNSIGNED_BYTE, rec.calls[6].arg(8)}),
+                  call("glTexImage2D", {GL_TEXTURE_2D, 1, GL_RGBA8, 1, 1, 0, GL_RGBA,
+                                        GL_UNSIGNED_BYTE, rec.calls[7].arg(8)}),
+                  // Creation and the anisotropy put the cached texture back.
+                  call("glBindTexture", {GL_TEXTURE_2D, 40}),
+                  call("glBindTexture", {GL_TEXTURE_2D, 1}),
+                  call("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 8}),
+                  call("glBindTexture", {GL_TEXTURE_2D, 40}),
+              }));
     Image *image = dev->textures[1].images[0];
-    EXPECT_EQ(rec.calls[7].arg(8) - rec.calls[6].arg(8), 16.0);  // level 1 follows level 0
+    EXPECT_EQ(rec.calls[7].arg(8) - rec.calls[6].arg(8), 16.0); // level 1 follows level 0
     EXPECT_EQ(rec.calls[6].arg(8), double(uintptr_t(image->pixels)));
 }
 
 TEST_F(LoaderTest, AChainShortOfOnePixelEndsAtItsLastLevel) {
     Image *image = mippedImage(8, 8);
-    image->levelCount = 2;  // a DDS file may stop early
+    image->levelCount = 2; // a DDS file may stop early
     ASSERT_GE(dev->addTexture(image, 0), 0);
     EXPECT_EQ(rec.trace("glTexImage2D").size(), 2u);
     Trace params = rec.trace("glTexParameteri");
@@ -288,7 +302,7 @@ TEST_F(LoaderTest, TexturesTheUploadCouldNotWalkAreRefused) {
     face.setPixels(new unsigned char[16 * 4], 4, 4, Rgba8, true, false);
     TextureRecord cube = {};
     cube.type = TextureCube;
-    cube.images[0] = &face;  // five faces missing
+    cube.images[0] = &face; // five faces missing
     EXPECT_FALSE(dev->createTexture(cube));
     EXPECT_TRUE(rec.calls.empty());
 }
@@ -300,7 +314,8 @@ TEST_F(LoaderTest, LoadTextureFromFiles) {
 
     Image source;
     unsigned char *pixels = new unsigned char[8 * 8 * 3];
-    for (int i = 0; i < 8 * 8 * 3; i++) pixels[i] = (unsigned char)(i * 7);
+    for (int i = 0; i < 8 * 8 * 3; i++)
+        pixels[i] = (unsigned char)(i * 7);
     source.setPixels(pixels, 8, 8, Rgb8, true, false);
     std::string png = dir.file("eight.png");
     ASSERT_TRUE(source.savePNG(png.c_str(), true));
@@ -355,17 +370,22 @@ TEST_F(LoaderTest, RenderTargets) {
         EXPECT_TRUE(r.isRenderTarget && r.clampS && r.clampT);
         EXPECT_EQ(r.anisotropy, 1);
         Trace params = rec.trace("glTexParameteri");
-        EXPECT_EQ(params[3], call("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, c.minFilter}));
-        EXPECT_EQ(rec.count("glTexParameteri"), c.mipmapped ? 6u : 5u);  // the last is the anisotropy
+        EXPECT_EQ(params[3],
+                  call("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, c.minFilter}));
+        EXPECT_EQ(rec.count("glTexParameteri"),
+                  c.mipmapped ? 6u : 5u); // the last is the anisotropy
         EXPECT_EQ(rec.trace("glTexImage2D"),
                   Trace{call("glTexImage2D", {GL_TEXTURE_2D, 0, c.internal, 256, 128, 0,
                                               c.clientFormat, c.clientType, 0})});
         EXPECT_EQ(rec.trace("glRenderbufferStorageEXT"),
-                  Trace{call("glRenderbufferStorageEXT", {GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, 256, 128})});
-        EXPECT_EQ(rec.trace("glFramebufferTexture2DEXT"),
-                  Trace{call("glFramebufferTexture2DEXT", {GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
-                                                           GL_TEXTURE_2D, double(r.glTexture), 0})});
-        EXPECT_EQ(rec.trace("glBindFramebufferEXT").back(), call("glBindFramebufferEXT", {GL_FRAMEBUFFER_EXT, 0}));
+                  Trace{call("glRenderbufferStorageEXT",
+                             {GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, 256, 128})});
+        EXPECT_EQ(
+            rec.trace("glFramebufferTexture2DEXT"),
+            Trace{call("glFramebufferTexture2DEXT", {GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
+                                                     GL_TEXTURE_2D, double(r.glTexture), 0})});
+        EXPECT_EQ(rec.trace("glBindFramebufferEXT").back(),
+                  call("glBindFramebufferEXT", {GL_FRAMEBUFFER_EXT, 0}));
         EXPECT_EQ(rec.liveObjectCount(), 3u);
     }
 }
@@ -378,7 +398,8 @@ TEST_F(LoaderTest, RefusedRenderTargetsLeaveNothingBehind) {
 
     rec.framebufferStatus = GL_FRAMEBUFFER_COMPLETE_EXT;
     rec.clear();
-    for (ImageFormat f : {Dxt1, Ati2, Rgb565, Mono16}) EXPECT_EQ(dev->addRenderTarget(256, 256, f, false), -1);
+    for (ImageFormat f : {Dxt1, Ati2, Rgb565, Mono16})
+        EXPECT_EQ(dev->addRenderTarget(256, 256, f, false), -1);
     EXPECT_EQ(dev->addRenderTarget(0, 256, Rgba8, false), -1);
     GL_EXT_framebuffer_object = false;
     EXPECT_EQ(dev->addRenderTarget(256, 256, Rgba8, false), -1);
@@ -388,7 +409,8 @@ TEST_F(LoaderTest, RefusedRenderTargetsLeaveNothingBehind) {
 TEST_F(LoaderTest, CubeMapsUploadSixFacesAndDieWithThem) {
     TextureRecord r = {};
     r.type = TextureCube;
-    for (Image *&face : r.images) face = mippedImage(4, 4);
+    for (Image *&face : r.images)
+        face = mippedImage(4, 4);
     r.width = r.height = 4;
     r.depth = 1;
     r.format = Rgba8;
@@ -396,24 +418,30 @@ TEST_F(LoaderTest, CubeMapsUploadSixFacesAndDieWithThem) {
     ASSERT_TRUE(dev->createTexture(r));
     TextureHandle t = dev->insertTexture(r);
     Trace params = rec.trace("glTexParameteri");
-    EXPECT_EQ(params[0], call("glTexParameteri", {GL_TEXTURE_CUBE_MAP_ARB, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE}));
-    EXPECT_EQ(params[1], call("glTexParameteri", {GL_TEXTURE_CUBE_MAP_ARB, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE}));
+    EXPECT_EQ(params[0], call("glTexParameteri",
+                              {GL_TEXTURE_CUBE_MAP_ARB, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE}));
+    EXPECT_EQ(params[1], call("glTexParameteri",
+                              {GL_TEXTURE_CUBE_MAP_ARB, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE}));
     std::vector<double> targets;
     for (const GLCall &c : rec.calls)
-        if (c.is("glTexImage2D") && c.arg(1) == 0) targets.push_back(c.arg(0));
+        if (c.is("glTexImage2D") && c.arg(1) == 0)
+            targets.push_back(c.arg(0));
     std::vector<double> faces;
-    for (int f = 0; f < 6; f++) faces.push_back(GL_TEXTURE_CUBE_MAP_POSITIVE_X_ARB + f);
+    for (int f = 0; f < 6; f++)
+        faces.push_back(GL_TEXTURE_CUBE_MAP_POSITIVE_X_ARB + f);
     EXPECT_EQ(targets, faces);
     EXPECT_EQ(rec.count("glTexImage2D"), 6u * 3u);
-    EXPECT_EQ(rec.count("glTexParameteri"), 4u);  // no anisotropy on cube maps
-    dev->deleteTexture(t);  // the sanitizer build checks that the six images go too
-    for (Image *face : dev->textures[unsigned(t)].images) EXPECT_EQ(face, nullptr);
+    EXPECT_EQ(rec.count("glTexParameteri"), 4u); // no anisotropy on cube maps
+    dev->deleteTexture(t); // the sanitizer build checks that the six images go too
+    for (Image *face : dev->textures[unsigned(t)].images)
+        EXPECT_EQ(face, nullptr);
 }
 
 TEST_F(LoaderTest, DeletingTexturesFreesTheirObjectsAndImages) {
     TextureHandle a = dev->addTexture(mippedImage(4, 4), 0);
     TextureHandle rt = dev->addRenderTarget(64, 64, Rgba8, false);
-    ShaderHandle s = dev->loadShader(dir.write("s.shd", "[Vertex shader]V[Fragment shader]F").c_str(), nullptr);
+    ShaderHandle s =
+        dev->loadShader(dir.write("s.shd", "[Vertex shader]V[Fragment shader]F").c_str(), nullptr);
     EXPECT_EQ(rec.liveObjectCount(), 1u + 3u + 3u);
     EXPECT_EQ(dev->liveObjectCount(), 7);
     dev->changeRenderTarget(rt);
@@ -425,4 +453,4 @@ TEST_F(LoaderTest, DeletingTexturesFreesTheirObjectsAndImages) {
     EXPECT_EQ(dev->textures[0].images[0], nullptr);
 }
 
-}  // namespace
+} // namespace

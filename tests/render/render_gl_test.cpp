@@ -41,7 +41,8 @@ void writeFile(const std::string &path, const char *text) {
 
 std::vector<std::string> errorLines() {
     std::vector<std::string> out;
-    for (unsigned i = 0; i < errorCount(); i++) out.push_back(errorLine(i));
+    for (unsigned i = 0; i < errorCount(); i++)
+        out.push_back(errorLine(i));
     return out;
 }
 
@@ -50,7 +51,8 @@ public:
     static bool ready;
 
     static void SetUpTestSuite() {
-        if (!getenv("DISPLAY")) return;
+        if (!getenv("DISPLAY"))
+            return;
         app = &testApp;
         platform = createSDLPlatform();
         platform->interactive = false;
@@ -61,9 +63,12 @@ public:
     }
 
     static void TearDownTestSuite() {
-        if (!platform) return;
-        if (ready) testApp.exitGraphics();
-        if (testApp.window) platform->destroyWindow();
+        if (!platform)
+            return;
+        if (ready)
+            testApp.exitGraphics();
+        if (testApp.window)
+            platform->destroyWindow();
         delete platform;
         platform = nullptr;
         app = nullptr;
@@ -72,7 +77,8 @@ public:
     RenderDevice *dev = nullptr;
 
     void SetUp() override {
-        if (!ready) GTEST_SKIP() << "no X display or no OpenGL context";
+        if (!ready)
+            GTEST_SKIP() << "no X display or no OpenGL context";
         dev = testApp.renderer;
         clearErrors();
     }
@@ -91,7 +97,8 @@ public:
         for (;; n++) {
             GLint w = 0;
             glGetTexLevelParameteriv(target, n, GL_TEXTURE_WIDTH, &w);
-            if (w == 0 || n > 20) return n;
+            if (w == 0 || n > 20)
+                return n;
         }
     }
 
@@ -105,7 +112,8 @@ public:
         std::string path = tempPath("texture.png");
         Image image;
         unsigned char *pixels = new unsigned char[size * size * 3];
-        for (int i = 0; i < size * size * 3; i++) pixels[i] = (unsigned char)(i * 13);
+        for (int i = 0; i < size * size * 3; i++)
+            pixels[i] = (unsigned char)(i * 13);
         image.setPixels(pixels, size, size, Rgb8, true, false);
         EXPECT_TRUE(image.savePNG(path.c_str(), true));
         return path;
@@ -145,7 +153,8 @@ TEST_F(RenderGLTest, TextureFlagsReadBack) {
         {TF_NO_MIPMAPS, GL_TEXTURE_2D, 1, GL_LINEAR, GL_LINEAR, R, R, maxAnisotropy},
         {TF_NO_MIPMAPS | TF_NEAREST, GL_TEXTURE_2D, 1, GL_NEAREST, GL_NEAREST, R, R, maxAnisotropy},
         {TF_NEAREST, GL_TEXTURE_2D, 9, GL_LINEAR_MIPMAP_LINEAR, GL_NEAREST, R, R, maxAnisotropy},
-        {TF_CLAMP_S | TF_NO_ANISOTROPY, GL_TEXTURE_2D, 9, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, C, R, 1},
+        {TF_CLAMP_S | TF_NO_ANISOTROPY, GL_TEXTURE_2D, 9, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, C, R,
+         1},
         {TF_CLAMP_T, GL_TEXTURE_2D, 9, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, R, C, maxAnisotropy},
         {TF_1D | TF_CLAMP_S, GL_TEXTURE_1D, 9, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, C, R, 1},
     };
@@ -183,8 +192,8 @@ Image *redDxt5() {
     for (int b = 0; b < size / 16; b++) {
         unsigned char *block = data + b * 16;
         memset(block, 0, 16);
-        block[0] = 255;      // alpha 0; every index 0
-        block[8] = 0x00;     // colour 0 = 0xF800, red
+        block[0] = 255;  // alpha 0; every index 0
+        block[8] = 0x00; // colour 0 = 0xF800, red
         block[9] = 0xF8;
     }
     Image *image = new Image();
@@ -265,10 +274,14 @@ TEST_F(RenderGLTest, RenderTargetDrawnSampledAndReadBack) {
     dev->apply();
     glColor4f(1, 1, 1, 1);
     glBegin(GL_QUADS);
-    glTexCoord2f(0, 0); glVertex2f(-1, -1);
-    glTexCoord2f(1, 0); glVertex2f(1, -1);
-    glTexCoord2f(1, 1); glVertex2f(1, 1);
-    glTexCoord2f(0, 1); glVertex2f(-1, 1);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
     glEnd();
     std::vector<unsigned char> pixels(S * S * 3);
     glReadPixels(0, 0, S, S, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
@@ -276,7 +289,8 @@ TEST_F(RenderGLTest, RenderTargetDrawnSampledAndReadBack) {
     for (int y = 0; y < S; y++)
         for (int x = 0; x < S; x++) {
             const unsigned char *p = &pixels[(y * S + x) * 3];
-            if (!(Rgb{p[0], p[1], p[2]} == quadrant(x, y, S))) wrong++;
+            if (!(Rgb{p[0], p[1], p[2]} == quadrant(x, y, S)))
+                wrong++;
         }
     EXPECT_EQ(wrong, 0);
     dev->apply();
@@ -295,7 +309,8 @@ TEST_F(RenderGLTest, MipmappedRenderTargetLevelsFollowTheDrawing) {
     EXPECT_EQ(texParameter(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER), GLint(GL_LINEAR_MIPMAP_LINEAR));
     std::vector<unsigned char> level(8 * 8 * 4);
     glGetTexImage(GL_TEXTURE_2D, 3, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
-    EXPECT_EQ((std::vector<int>{level[0], level[1], level[2], level[3]}), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ((std::vector<int>{level[0], level[1], level[2], level[3]}),
+              (std::vector<int>{255, 0, 0, 255}));
     glBindTexture(GL_TEXTURE_2D, 0);
     EXPECT_EQ(glGetError(), 0u);
 }
@@ -327,16 +342,19 @@ bool screenPixel(int x, int y, int rgb[3]) {
     snprintf(command, sizeof command,
              "import -silent -window root -crop 1x1+%d+%d -depth 8 rgb:- 2>/dev/null", x, y);
     FILE *p = popen(command, "r");
-    if (!p) return false;
+    if (!p)
+        return false;
     unsigned char bytes[3];
     size_t n = fread(bytes, 1, 3, p);
     pclose(p);
-    for (int i = 0; i < 3; i++) rgb[i] = bytes[i];
+    for (int i = 0; i < 3; i++)
+        rgb[i] = bytes[i];
     return n == 3;
 }
 
 TEST_F(RenderGLTest, PresentShowsTheClearedFrame) {
-    if (system("command -v import >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ImageMagick import";
+    if (system("command -v import >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no ImageMagick import";
     int x, y, w, h;
     platform->getWindowRect(x, y, w, h);
     for (int frame = 0; frame < 2; frame++) {
@@ -353,14 +371,13 @@ TEST_F(RenderGLTest, PresentShowsTheClearedFrame) {
 
 TEST_F(RenderGLTest, CompilerAndLinkerErrorsReachTheLog) {
     std::string compileError = tempPath("compile.shd");
-    writeFile(compileError,
-              "// the error is on line 4\n"
-              "[Vertex shader]\n"
-              "void main() {\n"
-              "    gl_Position = ;\n"
-              "}\n"
-              "[Fragment shader]\n"
-              "void main() { gl_FragColor = vec4(1.0); }\n");
+    writeFile(compileError, "// the error is on line 4\n"
+                            "[Vertex shader]\n"
+                            "void main() {\n"
+                            "    gl_Position = ;\n"
+                            "}\n"
+                            "[Fragment shader]\n"
+                            "void main() { gl_FragColor = vec4(1.0); }\n");
     EXPECT_EQ(dev->loadShader(compileError.c_str(), nullptr), -1);
     std::vector<std::string> lines = errorLines();
     ASSERT_GE(lines.size(), 2u);
@@ -370,23 +387,23 @@ TEST_F(RenderGLTest, CompilerAndLinkerErrorsReachTheLog) {
 
     clearErrors();
     std::string linkError = tempPath("link.shd");
-    writeFile(linkError,
-              "[Vertex shader]\nvoid main() { gl_Position = gl_Vertex; }\n"
-              "[Fragment shader]\nvec4 colour() { return vec4(1.0); }\n");
+    writeFile(linkError, "[Vertex shader]\nvoid main() { gl_Position = gl_Vertex; }\n"
+                         "[Fragment shader]\nvec4 colour() { return vec4(1.0); }\n");
     EXPECT_EQ(dev->loadShader(linkError.c_str(), nullptr), -1);
     lines = errorLines();
     ASSERT_FALSE(lines.empty());
-    for (const std::string &l : lines) EXPECT_EQ(l.find("shader error:"), std::string::npos) << l;
+    for (const std::string &l : lines)
+        EXPECT_EQ(l.find("shader error:"), std::string::npos) << l;
     EXPECT_NE(lines[0].find("error"), std::string::npos) << lines[0];
     EXPECT_EQ(dev->shaders.count, 0u);
 }
 
 TEST_F(RenderGLTest, SamplersByNameHoldTheirUnits) {
     std::string path = tempPath("samplers.shd");
-    writeFile(path,
-              "[Vertex shader]\nvoid main() { gl_Position = gl_Vertex; }\n"
-              "[Fragment shader]\nuniform sampler2D a; uniform sampler2D b;\n"
-              "void main() { gl_FragColor = texture2D(a, vec2(0.5)) + lerp(texture2D(b, vec2(0.5)), vec4(0.0), saturate(0.25)); }\n");
+    writeFile(path, "[Vertex shader]\nvoid main() { gl_Position = gl_Vertex; }\n"
+                    "[Fragment shader]\nuniform sampler2D a; uniform sampler2D b;\n"
+                    "void main() { gl_FragColor = texture2D(a, vec2(0.5)) + lerp(texture2D(b, "
+                    "vec2(0.5)), vec4(0.0), saturate(0.25)); }\n");
     ShaderHandle s = dev->loadShader(path.c_str(), "#define UNUSED 1\n");
     ASSERT_GE(s, 0) << (errorCount() ? errorLine(0) : "");
     std::string png = writeTestPng(8);
@@ -431,8 +448,10 @@ TEST_F(RenderGLTest, ContextRecreationLeavesNoObjectBehind) {
         EXPECT_EQ(rec.liveObjectCount(), 0u);
         EXPECT_EQ(d->liveObjectCount(), 0);
         removeGLRecorder();
-        for (GLuint t : textures) EXPECT_FALSE(glIsTexture(t)) << t;
-        for (GLuint f : framebuffers) EXPECT_FALSE(glIsFramebufferEXT(f)) << f;
+        for (GLuint t : textures)
+            EXPECT_FALSE(glIsTexture(t)) << t;
+        for (GLuint f : framebuffers)
+            EXPECT_FALSE(glIsFramebufferEXT(f)) << f;
 
         // What the fullscreen switch does between two windows.
         ASSERT_TRUE(testApp.exitGraphics());
@@ -443,4 +462,4 @@ TEST_F(RenderGLTest, ContextRecreationLeavesNoObjectBehind) {
     EXPECT_EQ(glGetError(), 0u);
 }
 
-}  // namespace
+} // namespace

@@ -38,8 +38,10 @@ TEST_F(DeviceTest, UnitCountIsCappedAtSixteenAndOneWithoutMultitexture) {
 TEST_F(DeviceTest, CacheCases) {
     struct Case {
         const char *name;
-        std::function<void(DeviceTest &, TextureHandle t2d, TextureHandle cube, ShaderHandle s)> setup;
-        std::function<void(DeviceTest &, TextureHandle t2d, TextureHandle cube, ShaderHandle s)> action;
+        std::function<void(DeviceTest &, TextureHandle t2d, TextureHandle cube, ShaderHandle s)>
+            setup;
+        std::function<void(DeviceTest &, TextureHandle t2d, TextureHandle cube, ShaderHandle s)>
+            action;
         Trace expected;
     };
     const std::vector<Case> cases = {
@@ -72,10 +74,12 @@ TEST_F(DeviceTest, CacheCases) {
          {call("glActiveTextureARB", {T0}), call("glDisable", {GL_TEXTURE_2D}),
           call("glActiveTextureARB", {T1}), call("glDisable", {GL_BLEND})}},
         {"mask 30 from 31 writes only the depth mask",
-         nullptr, [](DeviceTest &f, TextureHandle, TextureHandle, ShaderHandle) { f.dev->changeMask(30); },
+         nullptr,
+         [](DeviceTest &f, TextureHandle, TextureHandle, ShaderHandle) { f.dev->changeMask(30); },
          {call("glDepthMask", {0})}},
         {"mask 1 from 31 writes only the colour mask",
-         nullptr, [](DeviceTest &f, TextureHandle, TextureHandle, ShaderHandle) { f.dev->changeMask(1); },
+         nullptr,
+         [](DeviceTest &f, TextureHandle, TextureHandle, ShaderHandle) { f.dev->changeMask(1); },
          {call("glColorMask", {0, 0, 0, 0})}},
         {"depth off, then DEPTH_LESS",
          nullptr,
@@ -87,16 +91,24 @@ TEST_F(DeviceTest, CacheCases) {
           call("glDepthFunc", {GL_LESS})}},
         {"the same depth function again makes no call",
          nullptr,
-         [](DeviceTest &f, TextureHandle, TextureHandle, ShaderHandle) { f.dev->changeDepthFunc(DEPTH_LEQUAL); },
+         [](DeviceTest &f, TextureHandle, TextureHandle, ShaderHandle) {
+             f.dev->changeDepthFunc(DEPTH_LEQUAL);
+         },
          {}},
         {"a cube map after a 2D texture",
-         [](DeviceTest &f, TextureHandle t, TextureHandle, ShaderHandle) { f.dev->changeTexture(t); },
-         [](DeviceTest &f, TextureHandle, TextureHandle c, ShaderHandle) { f.dev->changeTexture(c); },
+         [](DeviceTest &f, TextureHandle t, TextureHandle, ShaderHandle) {
+             f.dev->changeTexture(t);
+         },
+         [](DeviceTest &f, TextureHandle, TextureHandle c, ShaderHandle) {
+             f.dev->changeTexture(c);
+         },
          {call("glDisable", {GL_TEXTURE_2D}), call("glEnable", {GL_TEXTURE_CUBE_MAP_ARB}),
           call("glBindTexture", {GL_TEXTURE_CUBE_MAP_ARB, 12})}},
         {"a 2D texture on an empty unit",
          nullptr,
-         [](DeviceTest &f, TextureHandle t, TextureHandle, ShaderHandle) { f.dev->changeTexture(t); },
+         [](DeviceTest &f, TextureHandle t, TextureHandle, ShaderHandle) {
+             f.dev->changeTexture(t);
+         },
          {call("glEnable", {GL_TEXTURE_2D}), call("glBindTexture", {GL_TEXTURE_2D, 11})}},
         {"blending turns on once, then changes only what differs",
          nullptr,
@@ -137,7 +149,9 @@ TEST_F(DeviceTest, CacheCases) {
           call("glBindTexture", {GL_TEXTURE_2D, 11})}},
         {"a lod bias makes its unit active",
          nullptr,
-         [](DeviceTest &f, TextureHandle, TextureHandle, ShaderHandle) { f.dev->setTextureLodBias(1, -0.5f); },
+         [](DeviceTest &f, TextureHandle, TextureHandle, ShaderHandle) {
+             f.dev->setTextureLodBias(1, -0.5f);
+         },
          {call("glActiveTextureARB", {T1}),
           call("glTexEnvf", {GL_TEXTURE_FILTER_CONTROL_EXT, GL_TEXTURE_LOD_BIAS_EXT, -0.5})}},
     };
@@ -150,7 +164,8 @@ TEST_F(DeviceTest, CacheCases) {
         TextureHandle cube = fakeTexture(12, TextureCube);
         fakeTexture(13, Texture2D);
         ShaderHandle s = fakeShader(50);
-        if (c.setup) c.setup(*this, t, cube, s);
+        if (c.setup)
+            c.setup(*this, t, cube, s);
         rec.clear();
         c.action(*this, t, cube, s);
         EXPECT_EQ(rec.trace(), c.expected);
@@ -177,7 +192,8 @@ TEST_F(DeviceTest, TextureCombineModes) {
         Trace t{call("glTexEnvi", {ENV, GL_COMBINE_RGB_ARB, fn})};
         for (size_t i = 0; i < sources.size(); i++) {
             t.push_back(call("glTexEnvi", {ENV, double(GL_SOURCE0_RGB_ARB + i), sources[i].first}));
-            t.push_back(call("glTexEnvi", {ENV, double(GL_OPERAND0_RGB_ARB + i), sources[i].second}));
+            t.push_back(
+                call("glTexEnvi", {ENV, double(GL_OPERAND0_RGB_ARB + i), sources[i].second}));
         }
         return t;
     };
@@ -227,9 +243,9 @@ TEST_F(DeviceTest, TextureCombineModes) {
 
 TEST_F(DeviceTest, FirstApplySwitchesEveryUnitToCombine) {
     dev->apply();
-    EXPECT_EQ(rec.trace(), (Trace{call("glTexEnvi", {ENV, ENV_MODE, COMBINE}),
-                                  call("glActiveTextureARB", {T1}),
-                                  call("glTexEnvi", {ENV, ENV_MODE, COMBINE})}));
+    EXPECT_EQ(rec.trace(),
+              (Trace{call("glTexEnvi", {ENV, ENV_MODE, COMBINE}), call("glActiveTextureARB", {T1}),
+                     call("glTexEnvi", {ENV, ENV_MODE, COMBINE})}));
 }
 
 TEST_F(DeviceTest, ShaderConstantsGoToTheCurrentProgramOnly) {
@@ -248,13 +264,14 @@ TEST_F(DeviceTest, ShaderConstantsGoToTheCurrentProgramOnly) {
     dev->setShaderConstantArray4f("v", values, 2);
     dev->setShaderConstant3f("missing", vec3{1, 2, 3});
     ASSERT_EQ(rec.calls.size(), 7u);
-    EXPECT_EQ(rec.trace(), (Trace{call("glGetUniformLocationARB", {50}),
-                                  call("glUniformMatrix4fvARB", {5, 1, GL_TRUE, rec.calls[1].arg(3)}),
-                                  call("glGetUniformLocationARB", {50}),
-                                  call("glUniformMatrix3fvARB", {5, 1, GL_TRUE, rec.calls[3].arg(3)}),
-                                  call("glGetUniformLocationARB", {50}),
-                                  call("glUniform4fvARB", {6, 2, rec.calls[5].arg(2)}),
-                                  call("glGetUniformLocationARB", {50})}));
+    EXPECT_EQ(rec.trace(),
+              (Trace{call("glGetUniformLocationARB", {50}),
+                     call("glUniformMatrix4fvARB", {5, 1, GL_TRUE, rec.calls[1].arg(3)}),
+                     call("glGetUniformLocationARB", {50}),
+                     call("glUniformMatrix3fvARB", {5, 1, GL_TRUE, rec.calls[3].arg(3)}),
+                     call("glGetUniformLocationARB", {50}),
+                     call("glUniform4fvARB", {6, 2, rec.calls[5].arg(2)}),
+                     call("glGetUniformLocationARB", {50})}));
     EXPECT_EQ(rec.calls[1].values, std::vector<float>(m.m, m.m + 16));
     EXPECT_EQ(rec.calls[5].values, (std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(rec.calls[6].strings, std::vector<std::string>{"missing"});
@@ -339,8 +356,10 @@ TEST_F(DeviceTest, FinishDeletesFromTheHighestIndexDown) {
     std::vector<float> textureOrder;
     std::vector<double> objectOrder;
     for (const GLCall &c : rec.calls) {
-        if (c.is("glDeleteTextures")) textureOrder.insert(textureOrder.end(), c.values.begin(), c.values.end());
-        if (c.is("glDeleteObjectARB")) objectOrder.push_back(c.arg(0));
+        if (c.is("glDeleteTextures"))
+            textureOrder.insert(textureOrder.end(), c.values.begin(), c.values.end());
+        if (c.is("glDeleteObjectARB"))
+            objectOrder.push_back(c.arg(0));
     }
     EXPECT_EQ(textureOrder, (std::vector<float>{13, 12, 11}));
     EXPECT_EQ(objectOrder, (std::vector<double>{61, 62, 60, 51, 52, 50}));
@@ -358,11 +377,13 @@ TEST_F(DeviceTest, AnisotropyByKind) {
         Trace expected;
     };
     const std::vector<Case> cases = {
-        {Texture2D, false,
+        {Texture2D,
+         false,
          {call("glBindTexture", {GL_TEXTURE_2D, 11}),
           call("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 8}),
           call("glBindTexture", {GL_TEXTURE_2D, 0})}},
-        {Texture2D, true,
+        {Texture2D,
+         true,
          {call("glBindTexture", {GL_TEXTURE_2D, 11}),
           call("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 1}),
           call("glBindTexture", {GL_TEXTURE_2D, 0})}},
@@ -388,7 +409,8 @@ TEST_F(DeviceTest, VSyncNeedsSwapControl) {
     WGL_EXT_swap_control = true;
     dev->setVSync(true);
     dev->setVSync(false);
-    EXPECT_EQ(rec.trace(), (Trace{call("wglSwapIntervalEXT", {1}), call("wglSwapIntervalEXT", {0})}));
+    EXPECT_EQ(rec.trace(),
+              (Trace{call("wglSwapIntervalEXT", {1}), call("wglSwapIntervalEXT", {0})}));
 }
 
 TEST_F(DeviceTest, UnbindAllTexturesCoversEveryTargetOnEveryUnit) {
@@ -402,4 +424,4 @@ TEST_F(DeviceTest, UnbindAllTexturesCoversEveryTargetOnEveryUnit) {
     EXPECT_EQ(rec.trace(), expected);
 }
 
-}  // namespace
+} // namespace

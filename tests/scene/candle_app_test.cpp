@@ -44,8 +44,11 @@ TEST(CandleAnimation, PairTradesPlacesAlongAHalfCircleWithAHop) {
     } cases[] = {
         {0.0f, {50, 0, 0}, {-50, 0, 0}},   // on each other's bases
         {0.5f, {0, 50, 50}, {0, 50, -50}}, // top of the hop, off the row
-        {0.25f, {50 * std::cos(0.25f * 3.14159265f), 50 * std::sin(0.25f * 3.14159265f), 50 * std::sin(0.25f * 3.14159265f)},
-         {-50 * std::cos(0.25f * 3.14159265f), 50 * std::sin(0.25f * 3.14159265f), -50 * std::sin(0.25f * 3.14159265f)}},
+        {0.25f,
+         {50 * std::cos(0.25f * 3.14159265f), 50 * std::sin(0.25f * 3.14159265f),
+          50 * std::sin(0.25f * 3.14159265f)},
+         {-50 * std::cos(0.25f * 3.14159265f), 50 * std::sin(0.25f * 3.14159265f),
+          -50 * std::sin(0.25f * 3.14159265f)}},
     };
     for (const auto &c : cases) {
         swapA = 1;
@@ -131,13 +134,16 @@ TEST_F(CandleAppTest, InitConfiguresTheFlameAndReadsTheModel) {
 TEST_F(CandleAppTest, LoadRefusesWithoutGLSLOrBlendColour) {
     reopen("GL_ARB_shader_objects GL_ARB_vertex_shader GL_ARB_fragment_shader GL_EXT_blend_color");
     EXPECT_FALSE(app.load());
-    EXPECT_EQ(errors(), std::vector<std::string>{"No GLSL support (GL_ARB_shader_objects, GL_ARB_vertex_shader, "
-                                                 "GL_ARB_fragment_shader, GL_ARB_shading_language_100)"});
+    EXPECT_EQ(errors(), std::vector<std::string>{
+                            "No GLSL support (GL_ARB_shader_objects, GL_ARB_vertex_shader, "
+                            "GL_ARB_fragment_shader, GL_ARB_shading_language_100)"});
     EXPECT_EQ(rec.calls.size(), 0u);
     clearErrors();
-    reopen("GL_ARB_shader_objects GL_ARB_vertex_shader GL_ARB_fragment_shader GL_ARB_shading_language_100");
+    reopen("GL_ARB_shader_objects GL_ARB_vertex_shader GL_ARB_fragment_shader "
+           "GL_ARB_shading_language_100");
     EXPECT_FALSE(app.load());
-    EXPECT_EQ(errors(), std::vector<std::string>{"No constant color blend support (GL_EXT_blend_color)"});
+    EXPECT_EQ(errors(),
+              std::vector<std::string>{"No constant color blend support (GL_EXT_blend_color)"});
 }
 
 TEST_F(CandleAppTest, LoadCreatesEverythingAndClearsBothTargets) {
@@ -157,8 +163,14 @@ TEST_F(CandleAppTest, LoadCreatesEverythingAndClearsBothTargets) {
         if (c.is("glShaderSourceARB"))
             sources.push_back(&c);
     ASSERT_EQ(sources.size(), 6u);
-    EXPECT_EQ(sources[2]->strings[1].find("#define INVSIZE vec2(1.0 / 256.0, 0.0)\n#define k 1.0\n#define bias 0.0\n#line "), 0u);
-    EXPECT_EQ(sources[4]->strings[1].find("#define INVSIZE vec2(0.0, 1.0 / 256.0)\n#define k 0.995\n#define bias 0.002\n#line "), 0u);
+    EXPECT_EQ(
+        sources[2]->strings[1].find(
+            "#define INVSIZE vec2(1.0 / 256.0, 0.0)\n#define k 1.0\n#define bias 0.0\n#line "),
+        0u);
+    EXPECT_EQ(
+        sources[4]->strings[1].find(
+            "#define INVSIZE vec2(0.0, 1.0 / 256.0)\n#define k 0.995\n#define bias 0.002\n#line "),
+        0u);
 
     std::vector<std::string> tail = rec.trace();
     std::vector<std::string> clears = rec.trace("glClear");
@@ -170,10 +182,12 @@ TEST_F(CandleAppTest, LoadCreatesEverythingAndClearsBothTargets) {
 }
 
 // The frame as a list of markers, one per call that shapes a pass.
-std::vector<std::string> passes(const GLRecorder &rec, GLuint glowFramebuffer, GLuint blurFramebuffer) {
+std::vector<std::string> passes(const GLRecorder &rec, GLuint glowFramebuffer,
+                                GLuint blurFramebuffer) {
     std::vector<std::string> out;
     auto add = [&](const std::string &s) {
-        if (!out.empty() && out.back().compare(0, s.size(), s) == 0 && out.back().size() > s.size() && out.back()[s.size()] == 'x') {
+        if (!out.empty() && out.back().compare(0, s.size(), s) == 0 &&
+            out.back().size() > s.size() && out.back()[s.size()] == 'x') {
             out.back() = s + "x" + std::to_string(std::stoi(out.back().substr(s.size() + 1)) + 1);
             return;
         }
@@ -181,7 +195,9 @@ std::vector<std::string> passes(const GLRecorder &rec, GLuint glowFramebuffer, G
     };
     for (const GLCall &c : rec.calls) {
         if (c.is("glBindFramebufferEXT"))
-            add(c.arg(1) == glowFramebuffer ? "glow" : c.arg(1) == blurFramebuffer ? "blur" : "window");
+            add(c.arg(1) == glowFramebuffer   ? "glow"
+                : c.arg(1) == blurFramebuffer ? "blur"
+                                              : "window");
         else if (c.is("glClear"))
             add(c.arg(0) == GL_DEPTH_BUFFER_BIT ? "clearDepth" : "clearAll");
         else if (c.is("glDrawElements"))
@@ -212,9 +228,10 @@ TEST_F(CandleAppTest, DrawFrameRunsThePassesInOrder) {
     ASSERT_GT(app.flame->particles.count, 0u);
 
     EXPECT_EQ(passes(rec, glowFb, blurFb),
-              (std::vector<std::string>{"glowx1", "clearDepthx1", "candlex4", "flamex4", "blurx1", "quadx1", "glowx1",
-                                        "quadx1", "windowx1", "clearAllx1", "cullOnx1", "candlex16", "flamex4",
-                                        "cullOffx1", "tintx1", "quadx1"}));
+              (std::vector<std::string>{"glowx1", "clearDepthx1", "candlex4", "flamex4", "blurx1",
+                                        "quadx1", "glowx1", "quadx1", "windowx1", "clearAllx1",
+                                        "cullOnx1", "candlex16", "flamex4", "cullOffx1", "tintx1",
+                                        "quadx1"}));
 
     // Lit pass: the lighting program, light 0 opaque, lights 1 to 3 added.
     std::vector<size_t> draws;
@@ -239,8 +256,9 @@ TEST_F(CandleAppTest, DrawFrameRunsThePassesInOrder) {
     for (const std::string &t : rec.trace("glUseProgramObjectARB"))
         if (t != glCallText("glUseProgramObjectARB", {0}))
             programs.push_back(unsigned(std::stoul(t.substr(t.find('(') + 1))));
-    EXPECT_EQ(programs, (std::vector<unsigned>{app.renderer->shaders[unsigned(app.blurShaderH)].program,
-                                               app.renderer->shaders[unsigned(app.blurShaderV)].program, lighting}));
+    EXPECT_EQ(programs, (std::vector<unsigned>{
+                            app.renderer->shaders[unsigned(app.blurShaderH)].program,
+                            app.renderer->shaders[unsigned(app.blurShaderV)].program, lighting}));
 
     std::vector<const GLCall *> camPos, lightPos, candlePos;
     for (const GLCall &c : rec.calls) {
@@ -255,8 +273,9 @@ TEST_F(CandleAppTest, DrawFrameRunsThePassesInOrder) {
     for (int i = 0; i < 4; i++) {
         const vec3 &c = app.candlePositions[i];
         EXPECT_EQ(lightPos[i]->values, (std::vector<float>{c.x, c.y + 70, c.z})) << i;
-        EXPECT_EQ(candlePos[4 * i + 3]->values, (std::vector<float>{app.candlePositions[3].x, app.candlePositions[3].y,
-                                                                     app.candlePositions[3].z}));
+        EXPECT_EQ(candlePos[4 * i + 3]->values,
+                  (std::vector<float>{app.candlePositions[3].x, app.candlePositions[3].y,
+                                      app.candlePositions[3].z}));
     }
 
     const GLCall *projection = rec.find("glLoadMatrixf", 0);
@@ -267,7 +286,8 @@ TEST_F(CandleAppTest, DrawFrameRunsThePassesInOrder) {
     EXPECT_EQ(view->values, std::vector<float>(v.m, v.m + 16));
     EXPECT_FLOAT_EQ(app.projection(1, 1), 1 / (0.75f * std::tan(0.75f)));
 
-    EXPECT_EQ(rec.trace("glBlendColorEXT"), std::vector<std::string>{glCallText("glBlendColorEXT", {1, 0.5, 0, 0})});
+    EXPECT_EQ(rec.trace("glBlendColorEXT"),
+              std::vector<std::string>{glCallText("glBlendColorEXT", {1, 0.5, 0, 0})});
     std::vector<std::string> blends = rec.trace("glBlendFunc");
     ASSERT_FALSE(blends.empty());
     EXPECT_EQ(blends.back(), glCallText("glBlendFunc", {GL_CONSTANT_COLOR_EXT, GL_ONE}));
@@ -295,7 +315,8 @@ TEST_F(CandleAppTest, ANewWindowStartsTheGlowFromBlackAndKeepsTheFlame) {
         if (c.is("glBindFramebufferEXT") && (c.arg(1) == glowFb || c.arg(1) == blurFb))
             order.push_back(c.arg(1) == glowFb ? "glow" : "blur");
         else if (c.is("glClear") && !order.empty())
-            order.push_back(c.arg(0) == (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT) ? "cleared" : "depth only");
+            order.push_back(c.arg(0) == (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT) ? "cleared"
+                                                                                    : "depth only");
     }
     EXPECT_EQ(order, (std::vector<std::string>{"glow", "cleared", "blur", "cleared"}));
     EXPECT_NE(static_cast<VBOBatch *>(app.candleModel->batches[0])->vertexBuffer, 0u);

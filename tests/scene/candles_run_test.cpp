@@ -44,8 +44,9 @@ protected:
     // Exit status of the demo; its standard error goes to *errors.
     int run(int frames, std::string *errors, bool screenshot = true) {
         std::ostringstream cmd;
-        cmd << "cd '" << (root / "bin").string() << "' && XDG_CONFIG_HOME='" << (root / "config").string()
-            << "' timeout 60 ./candles --frames " << frames << " --fixed-step " << STEP;
+        cmd << "cd '" << (root / "bin").string() << "' && XDG_CONFIG_HOME='"
+            << (root / "config").string() << "' timeout 60 ./candles --frames " << frames
+            << " --fixed-step " << STEP;
         if (screenshot)
             cmd << " --screenshot ../shot.png";
         cmd << " 2> ../stderr.txt";

@@ -70,19 +70,23 @@ TEST_F(ModelDraw, BuffersThenDrawFromThem) {
     std::vector<std::string> uploads = rec.trace();
     ASSERT_EQ(uploads.size(), 8u);
     EXPECT_EQ(uploads[1], glCallText("glBindBufferARB", {GL_ARRAY_BUFFER_ARB, 1}));
-    EXPECT_EQ(uploads[2], glCallText("glBufferDataARB", {GL_ARRAY_BUFFER_ARB, 144, address(b->vertices), GL_STATIC_DRAW_ARB}));
+    EXPECT_EQ(uploads[2],
+              glCallText("glBufferDataARB",
+                         {GL_ARRAY_BUFFER_ARB, 144, address(b->vertices), GL_STATIC_DRAW_ARB}));
     EXPECT_EQ(uploads[3], glCallText("glBindBufferARB", {GL_ARRAY_BUFFER_ARB, 0}));
-    EXPECT_EQ(uploads[6], glCallText("glBufferDataARB", {GL_ELEMENT_ARRAY_BUFFER_ARB, 12, address(b->indices), GL_STATIC_DRAW_ARB}));
+    EXPECT_EQ(uploads[6], glCallText("glBufferDataARB", {GL_ELEMENT_ARRAY_BUFFER_ARB, 12,
+                                                         address(b->indices), GL_STATIC_DRAW_ARB}));
 
     rec.clear();
     model.draw();
-    EXPECT_EQ(rec.trace(), join({{glCallText("glBindBufferARB", {GL_ARRAY_BUFFER_ARB, 1})},
-                                 arraySetup(0),
-                                 {glCallText("glBindBufferARB", {GL_ELEMENT_ARRAY_BUFFER_ARB, 2}),
-                                  glCallText("glDrawElements", {GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, 0}),
-                                  glCallText("glBindBufferARB", {GL_ELEMENT_ARRAY_BUFFER_ARB, 0})},
-                                 arrayTeardown,
-                                 {glCallText("glBindBufferARB", {GL_ARRAY_BUFFER_ARB, 0})}}));
+    EXPECT_EQ(rec.trace(),
+              join({{glCallText("glBindBufferARB", {GL_ARRAY_BUFFER_ARB, 1})},
+                    arraySetup(0),
+                    {glCallText("glBindBufferARB", {GL_ELEMENT_ARRAY_BUFFER_ARB, 2}),
+                     glCallText("glDrawElements", {GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, 0}),
+                     glCallText("glBindBufferARB", {GL_ELEMENT_ARRAY_BUFFER_ARB, 0})},
+                    arrayTeardown,
+                    {glCallText("glBindBufferARB", {GL_ARRAY_BUFFER_ARB, 0})}}));
 }
 
 TEST_F(ModelDraw, ClientArraysWithoutTheExtension) {
@@ -95,16 +99,19 @@ TEST_F(ModelDraw, ClientArraysWithoutTheExtension) {
     EXPECT_EQ(b->vertexBuffer, 0u);
     EXPECT_EQ(b->indexBuffer, 0u);
     model.draw();
-    EXPECT_EQ(rec.trace(), join({arraySetup(address(b->vertices)),
-                                 {glCallText("glDrawElements", {GL_QUADS, 4, GL_UNSIGNED_INT, address(b->indices)})},
-                                 arrayTeardown}));
+    EXPECT_EQ(
+        rec.trace(),
+        join({arraySetup(address(b->vertices)),
+              {glCallText("glDrawElements", {GL_QUADS, 4, GL_UNSIGNED_INT, address(b->indices)})},
+              arrayTeardown}));
 }
 
 TEST_F(ModelDraw, PrimitiveModesAndUnindexedBatches) {
     const struct {
         uint32_t type;
         GLenum mode;
-    } cases[] = {{0, GL_TRIANGLES}, {1, GL_QUADS}, {2, GL_TRIANGLE_STRIP}, {3, GL_LINES}, {7, GL_POINTS}};
+    } cases[] = {
+        {0, GL_TRIANGLES}, {1, GL_QUADS}, {2, GL_TRIANGLE_STRIP}, {3, GL_LINES}, {7, GL_POINTS}};
     VBOModel model;
     for (const auto &c : cases)
         addBatch(model, c.type, 0, 2);

@@ -116,7 +116,8 @@ TEST(ModelReader, EmptyModelAndUnindexedBatch) {
     FileBuilder points;
     points.u32(0), points.u32(1);
     points.u32(2), points.u32(0), points.u32(8), points.u32(7), points.u32(7), points.u32(1);
-    points.u32(ATTRIBUTE_POSITION), points.u32(COMPONENT_FLOAT), points.u32(2), points.u32(0), points.u32(0);
+    points.u32(ATTRIBUTE_POSITION), points.u32(COMPONENT_FLOAT), points.u32(2), points.u32(0),
+        points.u32(0);
     for (int i = 0; i < 4; i++)
         points.f32(float(i));
     ASSERT_TRUE(model.loadFromMemory(points.bytes.data(), points.bytes.size()));
@@ -138,13 +139,19 @@ TEST(ModelReader, RefusesMalformedFilesAndStaysEmpty) {
         {"batch count beyond the file", 0, AT_BATCHES, 1000000, "more batches than the file holds"},
         {"huge batch count", 0, AT_BATCHES, 0xFFFFFFFF, "more batches than the file holds"},
         {"truncated batch header", AT_FORMATS, 0, 0, "more batches than the file holds"},
-        {"format count beyond the file", 0, AT_FORMATS, 0x10000000, "attribute formats past the end of the file"},
-        {"vertex count beyond the file", 0, AT_VERTICES, 0x40000000, "vertex data past the end of the file"},
-        {"vertex size beyond the file", 0, AT_VERTEX_SIZE, 0xFFFFFFFF, "vertex data past the end of the file"},
-        {"truncated vertex data", AT_VERTEX_DATA + 40, 0, 0, "vertex data past the end of the file"},
-        {"index count beyond the file", 0, AT_INDICES, 0x7FFFFFFF, "index data past the end of the file"},
+        {"format count beyond the file", 0, AT_FORMATS, 0x10000000,
+         "attribute formats past the end of the file"},
+        {"vertex count beyond the file", 0, AT_VERTICES, 0x40000000,
+         "vertex data past the end of the file"},
+        {"vertex size beyond the file", 0, AT_VERTEX_SIZE, 0xFFFFFFFF,
+         "vertex data past the end of the file"},
+        {"truncated vertex data", AT_VERTEX_DATA + 40, 0, 0,
+         "vertex data past the end of the file"},
+        {"index count beyond the file", 0, AT_INDICES, 0x7FFFFFFF,
+         "index data past the end of the file"},
         {"truncated index data", full - 1, 0, 0, "index data past the end of the file"},
-        {"attribute offset beyond the vertex", 0, AT_FORMAT1 + 12, 13, "attribute outside the vertex"},
+        {"attribute offset beyond the vertex", 0, AT_FORMAT1 + 12, 13,
+         "attribute outside the vertex"},
         {"huge attribute offset", 0, AT_FORMAT1 + 12, 0xFFFFFFFE, "attribute outside the vertex"},
         {"vertex smaller than its attributes", 0, AT_VERTEX_SIZE, 15, nullptr},
         {"unknown attribute", 0, AT_FORMAT0, 4, "unknown vertex attribute"},
@@ -208,7 +215,8 @@ TEST(ModelReader, FileFormsAndTheErrorLog) {
     EXPECT_FALSE(model.loadFromFile(path.c_str()));
     EXPECT_EQ(model.batches.count, 0u);
     ASSERT_EQ(errorCount(), 1u);
-    EXPECT_EQ(std::string(errorLine(0)), "Couldn't load \"" + path + "\": unknown vertex attribute");
+    EXPECT_EQ(std::string(errorLine(0)),
+              "Couldn't load \"" + path + "\": unknown vertex attribute");
     clearErrors();
 
     Model good;

@@ -45,9 +45,17 @@ TEST(ParticleSystem, DefaultsAndFireRamp) {
     EXPECT_EQ(ps.life, 2.5f);
     EXPECT_EQ(ps.lifeSpread, 0.5f);
     EXPECT_EQ(ps.velocityRetention, 0.7f);
-    const float expected[12][3] = {{0, 0, 0},       {0.25f, 0, 0}, {0.5f, 0, 0}, {0.75f, 0, 0},
-                                   {1, 0, 0},       {1, 0.25f, 0}, {1, 0.5f, 0}, {1, 0.75f, 0},
-                                   {1, 1, 1},       {2 / 3.0f, 2 / 3.0f, 1},     {1 / 3.0f, 1 / 3.0f, 1},
+    const float expected[12][3] = {{0, 0, 0},
+                                   {0.25f, 0, 0},
+                                   {0.5f, 0, 0},
+                                   {0.75f, 0, 0},
+                                   {1, 0, 0},
+                                   {1, 0.25f, 0},
+                                   {1, 0.5f, 0},
+                                   {1, 0.75f, 0},
+                                   {1, 1, 1},
+                                   {2 / 3.0f, 2 / 3.0f, 1},
+                                   {1 / 3.0f, 1 / 3.0f, 1},
                                    {0, 0, 1}};
     for (int i = 0; i < 12; i++) {
         EXPECT_FLOAT_EQ(ps.colorRamp[i].x, expected[i][0]) << i;
@@ -82,7 +90,9 @@ TEST(ParticleSystem, InitParticleDrawsInOrder) {
     float draws[6];
     for (float &d : draws)
         d = float(std::rand() & 0x7FFF) / 32767.0f * 2 - 1;
-    auto spread = [](float mean, float spread, float x) { return mean + spread * x * std::fabs(x); };
+    auto spread = [](float mean, float spread, float x) {
+        return mean + spread * x * std::fabs(x);
+    };
     float r1 = spread(0, 0.3f, draws[0]), r2 = spread(0, 0.3f, draws[1]);
     vec3 v = normalize(vec3{r2, 1, r1}) * spread(ps.speed, ps.speedSpread, draws[2]);
     float size = spread(ps.size, ps.sizeSpread, draws[3]);
@@ -232,8 +242,8 @@ TEST(ParticleSystem, VertexLayoutCornersAndColourLookup) {
     ParticleSystem ps;
     for (int i = 0; i < 12; i++)
         ps.colorRamp[i] = {float(i), float(i) * 10, 0.5f, 1};
-    Particle born = {{1, 2, 3}, 2, {0, 0, 0}, 4, 0.25f};   // t = 1: birth colour
-    Particle middle = {{0, 0, 0}, 1, {0, 0, 0}, 1, 0.5f};  // t = 0.5: f = 5.5
+    Particle born = {{1, 2, 3}, 2, {0, 0, 0}, 4, 0.25f};  // t = 1: birth colour
+    Particle middle = {{0, 0, 0}, 1, {0, 0, 0}, 1, 0.5f}; // t = 0.5: f = 5.5
     ps.particles.add(born);
     ps.particles.add(middle);
     vec3 right{1, 0, 0}, up{0, 0, 1};

@@ -49,6 +49,4 @@ protected:
     }
 };
 
-inline double address(const void *p) {
-    return double(uintptr_t(p));
-}
+inline double address(const void *p) { return double(uintptr_t(p)); }

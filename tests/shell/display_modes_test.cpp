@@ -33,15 +33,20 @@ protected:
         const DisplayModeList &l = *app->displayModes;
         for (unsigned i = 0; i < l.modes.count; i++) {
             const DisplayMode &m = l.modes[i];
-            s += std::to_string(m.width) + "x" + std::to_string(m.height) + "x" + std::to_string(m.bitsPerPixel) +
-                 "@" + std::to_string(m.refreshRate) + "#" + std::to_string(m.platformIndex) + " ";
+            s += std::to_string(m.width) + "x" + std::to_string(m.height) + "x" +
+                 std::to_string(m.bitsPerPixel) + "@" + std::to_string(m.refreshRate) + "#" +
+                 std::to_string(m.platformIndex) + " ";
         }
         return s;
     }
 };
 
 TEST_F(DisplayModesTest, OneRatePerResolutionSortedBySize) {
-    give({{1024, 768, 32, 60}, {1024, 768, 32, 75}, {1024, 768, 32, 85}, {800, 600, 32, 60}, {800, 600, 32, 72}});
+    give({{1024, 768, 32, 60},
+          {1024, 768, 32, 75},
+          {1024, 768, 32, 85},
+          {800, 600, 32, 60},
+          {800, 600, 32, 72}});
     app->initDisplayModes();
     EXPECT_EQ(list(), "800x600x32@72#4 1024x768x32@85#2 ");
     EXPECT_EQ(app->displayModes->platformModeCount, 5);

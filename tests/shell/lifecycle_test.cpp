@@ -47,14 +47,15 @@ protected:
         return runApplication(int(args.size()), const_cast<char **>(args.data()));
     }
     static std::string lifecycle() {
-        return logOf({"init", "exit", "resetCamera", "createMenus", "initGraphics", "load", "unload", "exitGraphics",
-                      "destructor"});
+        return logOf({"init", "exit", "resetCamera", "createMenus", "initGraphics", "load",
+                      "unload", "exitGraphics", "destructor"});
     }
 };
 
 TEST_F(LifecycleTest, NormalRunInOrder) {
     EXPECT_EQ(run({"--frames", "3"}), 0);
-    EXPECT_EQ(lifecycle(), "init resetCamera createMenus initGraphics load unload exitGraphics exit destructor");
+    EXPECT_EQ(lifecycle(),
+              "init resetCamera createMenus initGraphics load unload exitGraphics exit destructor");
     EXPECT_EQ(logOf({"processControls", "beginFrame", "drawFrame", "drawOverlay", "present"}),
               "processControls beginFrame drawFrame drawOverlay present "
               "processControls beginFrame drawFrame drawOverlay present "
@@ -78,7 +79,10 @@ TEST_F(LifecycleTest, NormalRunInOrder) {
 TEST_F(LifecycleTest, FrameTimeFromTheCalibratedCounter) {
     static std::vector<float> times;
     times.clear();
-    testApp->onFrame = [](int) { times.push_back(frameTime); times.push_back(sceneTime); };
+    testApp->onFrame = [](int) {
+        times.push_back(frameTime);
+        times.push_back(sceneTime);
+    };
     EXPECT_EQ(run({"--frames", "2"}), 0);
     ASSERT_EQ(times.size(), 4u);
     EXPECT_EQ(tickRate, 100000u);
@@ -90,9 +94,15 @@ TEST_F(LifecycleTest, FrameTimeFromTheCalibratedCounter) {
 
 TEST_F(LifecycleTest, FirstFrameIncludesTheWindowCreation) {
     static float first;
-    testApp->onFrame = [](int frame) { if (frame == 1) first = frameTime; };
+    testApp->onFrame = [](int frame) {
+        if (frame == 1)
+            first = frameTime;
+    };
     // Creating the window costs 5000 ticks more than a frame (50 ms).
-    fake->onPump = [](int pump) { if (pump == 0) fake->timeStamp += 5000; };
+    fake->onPump = [](int pump) {
+        if (pump == 0)
+            fake->timeStamp += 5000;
+    };
     EXPECT_EQ(run({"--frames", "1"}), 0);
     EXPECT_FLOAT_EQ(first, 0.06f);
 }
@@ -110,7 +120,7 @@ TEST_F(LifecycleTest, WindowEventEffects) {
     fake->borderHeight = 30;
     fake->onPump = [](int pump) {
         if (pump == 1) {
-            fake->queueMove(100, 50, 648, 510, true); // user resize
+            fake->queueMove(100, 50, 648, 510, true);  // user resize
             fake->queueMove(120, 60, 648, 510, false); // user move
             WindowEvent minimised{};
             minimised.type = EVENT_SIZE;
@@ -143,7 +153,8 @@ TEST_F(LifecycleTest, WindowEventEffects) {
     EXPECT_EQ(run({"--frames", "3"}), 0);
     EXPECT_EQ(logOf({"onSize"}), "onSize 792x570 onSize 640x480 onSize 0x0");
     EXPECT_NE(fake->find("setWindowTitle 640x480"), -1);
-    EXPECT_EQ(logOf({"onKey", "onMouseButton"}), "onKey 65 up onMouseButton 0 down onMouseButton 0 down onMouseButton 1 down");
+    EXPECT_EQ(logOf({"onKey", "onMouseButton"}),
+              "onKey 65 up onMouseButton 0 down onMouseButton 0 down onMouseButton 1 down");
     // The first capture warps the cursor to the centre, then hides it, once.
     EXPECT_EQ(fake->count("showCursor 0"), 1);
     ASSERT_NE(fake->find("setCursorPos 444 315"), -1);
@@ -180,7 +191,8 @@ TEST_F(LifecycleTest, AltEnterSwitchesToFullscreenAndBack) {
     };
     EXPECT_EQ(run({"--frames", "8"}), 0);
     EXPECT_EQ(lifecycle(), "init resetCamera createMenus initGraphics load unload exitGraphics "
-                           "initGraphics load unload exitGraphics initGraphics load unload exitGraphics exit destructor");
+                           "initGraphics load unload exitGraphics initGraphics load unload "
+                           "exitGraphics exit destructor");
     int windowed1 = fake->find("createWindow 0 0 800 600 windowed");
     int fullscreenModeSet = fake->find("changeDisplayMode 1024x768 32 85Hz");
     int hide = fake->find("showCursor 0");
@@ -264,7 +276,8 @@ TEST_F(LifecycleTest, ExitStatusSetWhileRunningIsReturnedAfterAnOrderlyShutdown)
             setExitStatus(3);
     };
     EXPECT_EQ(run({"--frames", "4"}), 3);
-    EXPECT_EQ(lifecycle(), "init resetCamera createMenus initGraphics load unload exitGraphics exit destructor");
+    EXPECT_EQ(lifecycle(),
+              "init resetCamera createMenus initGraphics load unload exitGraphics exit destructor");
     EXPECT_TRUE(config.exists());
 
     // Each run starts from 0.
@@ -290,7 +303,8 @@ TEST_F(LifecycleTest, LoadFailureReleasesTheContextOnly) {
     EXPECT_EQ(run({"--frames", "5"}), 1);
     ASSERT_EQ(fake->messages.size(), 1u);
     EXPECT_EQ(fake->messages[0], "Error: Couldn't load \"x.png\"\n");
-    EXPECT_EQ(lifecycle(), "init resetCamera createMenus initGraphics load exitGraphics exit destructor");
+    EXPECT_EQ(lifecycle(),
+              "init resetCamera createMenus initGraphics load exitGraphics exit destructor");
     EXPECT_EQ(logCount("present"), 0); // the close posted after the message comes first
     EXPECT_TRUE(config.exists());
 }
@@ -312,7 +326,8 @@ TEST_F(LifecycleTest, WindowClassOrWindowFailure) {
 TEST_F(LifecycleTest, ScreenshotIsCapturedBeforeTheLastPresent) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(run({"--frames", "2", "--screenshot", "/nonexistent/shot.png"}), 1);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Could not capture the screenshot"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Could not capture the screenshot"),
+              std::string::npos);
     EXPECT_EQ(logOf({"drawOverlay", "captureScreenshot", "present"}),
               "drawOverlay present drawOverlay captureScreenshot present");
 }
@@ -334,12 +349,14 @@ TEST_F(LifecycleTest, ExecCommandsRunOnceAfterTheFirstLoad) {
     };
     EXPECT_EQ(run({"--frames", "3", "--exec", "setspeed 10", "--exec", "pos"}), 0);
     EXPECT_EQ(logOf({"load", "command", "processControls"}),
-              "load command setspeed 10 command pos processControls load processControls processControls");
+              "load command setspeed 10 command pos processControls load processControls "
+              "processControls");
 }
 
 TEST(CommandLineTest, OptionsAndErrors) {
-    const char *good[] = {"candles", "--frames", "60", "--fixed-step", "0.02", "--exec", "setspeed 5",
-                          "--exec", "pos", "--screenshot", "a.png", "--timedemo", "d.demo"};
+    const char *good[] = {"candles", "--frames",   "60",     "--fixed-step", "0.02",
+                          "--exec",  "setspeed 5", "--exec", "pos",          "--screenshot",
+                          "a.png",   "--timedemo", "d.demo"};
     ASSERT_TRUE(parseCommandLine(13, const_cast<char **>(good)));
     EXPECT_EQ(commandLine.frames, 60);
     EXPECT_FLOAT_EQ(commandLine.fixedStep, 0.02f);
@@ -355,8 +372,10 @@ TEST(CommandLineTest, OptionsAndErrors) {
     EXPECT_FALSE(commandLine.nonInteractive());
     EXPECT_EQ(commandLine.frames, -1);
 
-    const char *bad[][3] = {{"candles", "--frames", "-1"}, {"candles", "--frames", "ten"},
-                            {"candles", "--fixed-step", "nan"}, {"candles", "--bogus", "1"},
+    const char *bad[][3] = {{"candles", "--frames", "-1"},
+                            {"candles", "--frames", "ten"},
+                            {"candles", "--fixed-step", "nan"},
+                            {"candles", "--bogus", "1"},
                             {"candles", "--frames", nullptr}};
     for (auto &argv : bad) {
         SCOPED_TRACE(argv[1]);

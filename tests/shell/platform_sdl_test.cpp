@@ -117,7 +117,8 @@ TEST_F(PlatformSDLTest, ClipboardGetsLatin1AsUtf8) {
     ASSERT_GE(fd, 0);
     close(fd);
     // xclip asks this process for the text, so keep pumping while it runs.
-    std::string command = std::string("timeout 10 xclip -o -selection clipboard > ") + name + " 2>/dev/null; echo >> " + name + ".done";
+    std::string command = std::string("timeout 10 xclip -o -selection clipboard > ") + name +
+                          " 2>/dev/null; echo >> " + name + ".done";
     std::thread reader([&] { std::system(command.c_str()); });
     std::string done = std::string(name) + ".done";
     for (int i = 0; i < 500; i++) {

@@ -10,9 +10,10 @@
 
 namespace {
 
-const char *FIRST_RUN_FILE = "MouseSpeed=5\nInvertMouse=1\nShowFPS=1\nWindowedLeft=0\nWindowedRight=800\n"
-                             "WindowedTop=0\nWindowedBottom=600\nFullscreen=0\nWidth=1024\nHeight=768\n"
-                             "RefreshRate=85\n";
+const char *FIRST_RUN_FILE =
+    "MouseSpeed=5\nInvertMouse=1\nShowFPS=1\nWindowedLeft=0\nWindowedRight=800\n"
+    "WindowedTop=0\nWindowedBottom=600\nFullscreen=0\nWidth=1024\nHeight=768\n"
+    "RefreshRate=85\n";
 
 class SettingsTest : public ::testing::Test {
 protected:
@@ -74,32 +75,39 @@ TEST_F(SettingsTest, ChangeReplacesTheFileThroughARename) {
 
 struct RoundTrip {
     const char *name;
-    const char *file;             // before the run
-    void (*check)();              // after loadSettings
-    void (*change)();             // before saveSettings, or null
-    const char *expected;         // after the run
+    const char *file;     // before the run
+    void (*check)();      // after loadSettings
+    void (*change)();     // before saveSettings, or null
+    const char *expected; // after the run
 };
 
 const RoundTrip roundTrips[] = {
-    {"lower-case width is read and written back under its own spelling",
-     "width=1280\n", [] { EXPECT_EQ(fullscreenWidth, 1280); }, [] { fullscreenWidth = 1600; },
-     "width=1600\nMouseSpeed=5\nInvertMouse=1\nShowFPS=1\nWindowedLeft=0\nWindowedRight=800\nWindowedTop=0\n"
+    {"lower-case width is read and written back under its own spelling", "width=1280\n",
+     [] { EXPECT_EQ(fullscreenWidth, 1280); }, [] { fullscreenWidth = 1600; },
+     "width=1600\nMouseSpeed=5\nInvertMouse=1\nShowFPS=1\nWindowedLeft=0\nWindowedRight="
+     "800\nWindowedTop=0\n"
      "WindowedBottom=600\nFullscreen=0\nHeight=768\nRefreshRate=85\n"},
-    {"a bool stored as 7 reads true and is written back as 1",
-     "ShowFPS=7\n", [] { EXPECT_TRUE(showFPS); }, nullptr,
+    {"a bool stored as 7 reads true and is written back as 1", "ShowFPS=7\n",
+     [] { EXPECT_TRUE(showFPS); }, nullptr,
      "ShowFPS=1\nMouseSpeed=5\nInvertMouse=1\nWindowedLeft=0\nWindowedRight=800\nWindowedTop=0\n"
      "WindowedBottom=600\nFullscreen=0\nWidth=1024\nHeight=768\nRefreshRate=85\n"},
-    {"a negative WindowedLeft round-trips",
-     "WindowedLeft=-1280\nWindowedRight=-480\n",
-     [] { EXPECT_EQ(windowedLeft, -1280); EXPECT_EQ(windowedRight, -480); }, nullptr,
-     "WindowedLeft=-1280\nWindowedRight=-480\nMouseSpeed=5\nInvertMouse=1\nShowFPS=1\nWindowedTop=0\n"
+    {"a negative WindowedLeft round-trips", "WindowedLeft=-1280\nWindowedRight=-480\n",
+     [] {
+         EXPECT_EQ(windowedLeft, -1280);
+         EXPECT_EQ(windowedRight, -480);
+     },
+     nullptr,
+     "WindowedLeft=-1280\nWindowedRight=-480\nMouseSpeed=5\nInvertMouse=1\nShowFPS=1\nWindowedTop="
+     "0\n"
      "WindowedBottom=600\nFullscreen=0\nWidth=1024\nHeight=768\nRefreshRate=85\n"},
-    {"a non-numeric Width gives the default and its line is kept",
-     "Width=wide\n", [] { EXPECT_EQ(fullscreenWidth, 1024); }, nullptr,
-     "Width=wide\nMouseSpeed=5\nInvertMouse=1\nShowFPS=1\nWindowedLeft=0\nWindowedRight=800\nWindowedTop=0\n"
+    {"a non-numeric Width gives the default and its line is kept", "Width=wide\n",
+     [] { EXPECT_EQ(fullscreenWidth, 1024); }, nullptr,
+     "Width=wide\nMouseSpeed=5\nInvertMouse=1\nShowFPS=1\nWindowedLeft=0\nWindowedRight="
+     "800\nWindowedTop=0\n"
      "WindowedBottom=600\nFullscreen=0\nWidth=1024\nHeight=768\nRefreshRate=85\n"},
     {"out-of-range and malformed numbers give defaults; the int32 limits are read",
-     "Height=99999999999\nRefreshRate=6O\nMouseSpeed= 3\nWindowedTop=-2147483648\nWindowedBottom=2147483647\n",
+     "Height=99999999999\nRefreshRate=6O\nMouseSpeed= "
+     "3\nWindowedTop=-2147483648\nWindowedBottom=2147483647\n",
      [] {
          EXPECT_EQ(fullscreenHeight, 768);
          EXPECT_EQ(refreshRate, 85);
@@ -108,22 +116,31 @@ const RoundTrip roundTrips[] = {
          EXPECT_EQ(windowedBottom, INT32_MAX);
      },
      nullptr,
-     "Height=99999999999\nRefreshRate=6O\nMouseSpeed= 3\nWindowedTop=-2147483648\nWindowedBottom=2147483647\n"
-     "MouseSpeed=5\nInvertMouse=1\nShowFPS=1\nWindowedLeft=0\nWindowedRight=800\nFullscreen=0\nWidth=1024\n"
+     "Height=99999999999\nRefreshRate=6O\nMouseSpeed= "
+     "3\nWindowedTop=-2147483648\nWindowedBottom=2147483647\n"
+     "MouseSpeed=5\nInvertMouse=1\nShowFPS=1\nWindowedLeft=0\nWindowedRight=800\nFullscreen="
+     "0\nWidth=1024\n"
      "Height=768\nRefreshRate=85\n"},
-    {"the first of duplicate names wins and only it is rewritten",
-     "MouseSpeed=2\nmousespeed=8\n", [] { EXPECT_EQ(mouseSpeed, 2); }, [] { mouseSpeed = 4; },
-     "MouseSpeed=4\nmousespeed=8\nInvertMouse=1\nShowFPS=1\nWindowedLeft=0\nWindowedRight=800\nWindowedTop=0\n"
+    {"the first of duplicate names wins and only it is rewritten", "MouseSpeed=2\nmousespeed=8\n",
+     [] { EXPECT_EQ(mouseSpeed, 2); }, [] { mouseSpeed = 4; },
+     "MouseSpeed=4\nmousespeed=8\nInvertMouse=1\nShowFPS=1\nWindowedLeft=0\nWindowedRight="
+     "800\nWindowedTop=0\n"
      "WindowedBottom=600\nFullscreen=0\nWidth=1024\nHeight=768\nRefreshRate=85\n"},
     {"CR LF lines, junk, binary garbage and a missing final line break survive",
      "# mine\r\nMouseSpeed=9\r\n\x01\xff garbage=\x7f\n\nRefreshRate=60",
-     [] { EXPECT_EQ(mouseSpeed, 9); EXPECT_EQ(refreshRate, 60); }, [] { mouseSpeed = 3; },
+     [] {
+         EXPECT_EQ(mouseSpeed, 9);
+         EXPECT_EQ(refreshRate, 60);
+     },
+     [] { mouseSpeed = 3; },
      "# mine\r\nMouseSpeed=3\r\n\x01\xff garbage=\x7f\n\nRefreshRate=60\nInvertMouse=1\nShowFPS=1\n"
-     "WindowedLeft=0\nWindowedRight=800\nWindowedTop=0\nWindowedBottom=600\nFullscreen=0\nWidth=1024\n"
+     "WindowedLeft=0\nWindowedRight=800\nWindowedTop=0\nWindowedBottom=600\nFullscreen=0\nWidth="
+     "1024\n"
      "Height=768\n"},
-    {"FSAALevel is honoured and never written",
-     "FSAALevel=0\n", [] { EXPECT_EQ(fsaaLevel, 0); }, [] { fsaaLevel = 2; },
-     "FSAALevel=0\nMouseSpeed=5\nInvertMouse=1\nShowFPS=1\nWindowedLeft=0\nWindowedRight=800\nWindowedTop=0\n"
+    {"FSAALevel is honoured and never written", "FSAALevel=0\n", [] { EXPECT_EQ(fsaaLevel, 0); },
+     [] { fsaaLevel = 2; },
+     "FSAALevel=0\nMouseSpeed=5\nInvertMouse=1\nShowFPS=1\nWindowedLeft=0\nWindowedRight="
+     "800\nWindowedTop=0\n"
      "WindowedBottom=600\nFullscreen=0\nWidth=1024\nHeight=768\nRefreshRate=85\n"},
 };
 
@@ -144,7 +161,10 @@ TEST_F(SettingsTest, RoundTrips) {
 TEST_F(SettingsTest, EmbeddedNulBytesAreKept) {
     std::string file("a\0b\nShowFPS=0\n", 14);
     config.write(file);
-    run([] { EXPECT_FALSE(showFPS); showFPS = true; });
+    run([] {
+        EXPECT_FALSE(showFPS);
+        showFPS = true;
+    });
     EXPECT_EQ(config.read().substr(0, 14), std::string("a\0b\nShowFPS=1\n", 14));
 }
 

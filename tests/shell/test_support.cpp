@@ -80,7 +80,9 @@ void TestApp::present() {
     if (onFrame)
         onFrame(frames);
 }
-void TestApp::onSize(int width, int height) { appLog.push_back("onSize " + std::to_string(width) + "x" + std::to_string(height)); }
+void TestApp::onSize(int width, int height) {
+    appLog.push_back("onSize " + std::to_string(width) + "x" + std::to_string(height));
+}
 void TestApp::resetCamera() {
     appLog.push_back("resetCamera");
     Application::resetCamera();

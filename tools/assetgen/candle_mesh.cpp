@@ -56,7 +56,8 @@ float dripBulge(float a, float y) {
         float across = std::exp(-u * u);
         float bottom = LIP_Y - d.length;
         // Rounded end: a drip thickens slightly just above its tip.
-        float along = smoothstep(bottom - 0.05f, bottom + 0.25f, y) * (1 + 0.4f * std::exp(-((y - bottom - 0.2f) * (y - bottom - 0.2f)) * 20));
+        float along = smoothstep(bottom - 0.05f, bottom + 0.25f, y) *
+                      (1 + 0.4f * std::exp(-((y - bottom - 0.2f) * (y - bottom - 0.2f)) * 20));
         total += d.bulge * across * along;
     }
     return total;
@@ -64,7 +65,8 @@ float dripBulge(float a, float y) {
 
 // How far the melted rim rises or sinks at angle a.
 float rimOffset(float a) {
-    return 0.07f * std::sin(3 * a + 0.4f) + 0.035f * std::sin(7 * a + 1.3f) + 0.02f * std::sin(11 * a);
+    return 0.07f * std::sin(3 * a + 0.4f) + 0.035f * std::sin(7 * a + 1.3f) +
+           0.02f * std::sin(11 * a);
 }
 
 struct Part {
@@ -93,7 +95,8 @@ void sweep(const Part &part, std::vector<Vertex> &vertices, std::vector<uint16_t
             v.position = vec3{r * std::cos(a), y, r * std::sin(a)};
             v.normal = vec3{0, 0, 0};
             for (int c = 0; c < 4; c++)
-                v.color[c] = (unsigned char)(part.color[c] + (part.tipColor[c] - part.color[c]) * tip + 0.5f);
+                v.color[c] = (unsigned char)(part.color[c] +
+                                             (part.tipColor[c] - part.color[c]) * tip + 0.5f);
             vertices.push_back(v);
         }
     }
@@ -185,7 +188,8 @@ void buildCandleModel(Model &model) {
         wickPart.profile.push_back({wickRadius, wickBase + (wickTop - wickBase) * float(i) / 3, 0});
     for (int i = 1; i <= 2; i++) {
         float a = 0.5f * PI * float(i) / 2;
-        wickPart.profile.push_back({wickRadius * std::cos(a), wickTop + wickRadius * std::sin(a), 0});
+        wickPart.profile.push_back(
+            {wickRadius * std::cos(a), wickTop + wickRadius * std::sin(a), 0});
     }
 
     std::vector<Vertex> vertices;

@@ -17,9 +17,7 @@ namespace {
 
 const int PIXEL_SIZE = 48;
 
-bool isControl(int c) {
-    return c < 32 || (c >= 127 && c < 160);
-}
+bool isControl(int c) { return c < 32 || (c >= 127 && c < 160); }
 
 } // namespace
 
@@ -93,7 +91,8 @@ bool saveFontFile(const char *fileName, const FontGlyph glyphs[256]) {
     if (!file)
         return false;
     const uint32_t header = 256; // glyph count; readers ignore it
-    bool ok = std::fwrite(&header, 4, 1, file) == 1 && std::fwrite(glyphs, sizeof(FontGlyph), 256, file) == 256;
+    bool ok = std::fwrite(&header, 4, 1, file) == 1 &&
+              std::fwrite(glyphs, sizeof(FontGlyph), 256, file) == 256;
     ok = std::fclose(file) == 0 && ok;
     if (!ok)
         std::remove(fileName);

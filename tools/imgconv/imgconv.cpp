@@ -26,28 +26,24 @@ const char *const USAGE =
     "  --info IN               print width, height, level count and format of IN\n"
     "  --help                  show this text\n";
 
-int fail(const std::string &message)
-{
+int fail(const std::string &message) {
     fprintf(stderr, "imgconv: %s\n", message.c_str());
     return 1;
 }
 
-int usageError(const std::string &message)
-{
+int usageError(const std::string &message) {
     fprintf(stderr, "imgconv: %s (see imgconv --help)\n", message.c_str());
     return 2;
 }
 
 std::string quoted(const char *name) { return std::string("\"") + name + "\""; }
 
-const char *typeName(ImageFileType type)
-{
+const char *typeName(ImageFileType type) {
     static const char *const names[] = {"unknown", "DDS", "PNG", "TGA", "BMP", "PCX"};
     return names[type];
 }
 
-bool readWholeFile(const char *name, std::vector<unsigned char> &data, std::string &error)
-{
+bool readWholeFile(const char *name, std::vector<unsigned char> &data, std::string &error) {
     FILE *file = fopen(name, "rb");
     if (!file) {
         error = strerror(errno);
@@ -55,53 +51,69 @@ bool readWholeFile(const char *name, std::vector<unsigned char> &data, std::stri
     }
     unsigned char buffer[65536];
     size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, file)) > 0) data.insert(data.end(), buffer, buffer + n);
+    while ((n = fread(buffer, 1, sizeof buffer, file)) > 0)
+        data.insert(data.end(), buffer, buffer + n);
     bool ok = !ferror(file);
-    if (!ok) error = strerror(errno);
+    if (!ok)
+        error = strerror(errno);
     fclose(file);
     return ok;
 }
 
-int readImage(const char *name, Image &image, bool rgbOrder, MipMapMode mode, bool keepFileLevels)
-{
+int readImage(const char *name, Image &image, bool rgbOrder, MipMapMode mode, bool keepFileLevels) {
     ImageFileType type = getImageFileType(name);
     if (type == IMAGE_FILE_UNKNOWN)
-        return fail("cannot read " + quoted(name) + ": the extension is not .dds, .png, .tga, .bmp or .pcx");
+        return fail("cannot read " + quoted(name) +
+                    ": the extension is not .dds, .png, .tga, .bmp or .pcx");
     std::vector<unsigned char> data;
     std::string error;
-    if (!readWholeFile(name, data, error)) return fail("cannot read " + quoted(name) + ": " + error);
+    if (!readWholeFile(name, data, error))
+        return fail("cannot read " + quoted(name) + ": " + error);
     bool ok;
     if (keepFileLevels) {
         // Straight to the reader: no rounding of the sides, the file's own levels.
         switch (type) {
-        case IMAGE_FILE_DDS: ok = image.loadDDSFromMemory(data.data(), data.size(), rgbOrder, true); break;
-        case IMAGE_FILE_PNG: ok = image.loadPNGFromMemory(data.data(), data.size(), rgbOrder, false); break;
-        case IMAGE_FILE_TGA: ok = image.loadTGAFromMemory(data.data(), data.size(), rgbOrder, false); break;
-        case IMAGE_FILE_BMP: ok = image.loadBMPFromMemory(data.data(), data.size(), rgbOrder, false); break;
-        default: ok = image.loadPCXFromMemory(data.data(), data.size(), rgbOrder, false); break;
+        case IMAGE_FILE_DDS:
+            ok = image.loadDDSFromMemory(data.data(), data.size(), rgbOrder, true);
+            break;
+        case IMAGE_FILE_PNG:
+            ok = image.loadPNGFromMemory(data.data(), data.size(), rgbOrder, false);
+            break;
+        case IMAGE_FILE_TGA:
+            ok = image.loadTGAFromMemory(data.data(), data.size(), rgbOrder, false);
+            break;
+        case IMAGE_FILE_BMP:
+            ok = image.loadBMPFromMemory(data.data(), data.size(), rgbOrder, false);
+            break;
+        default:
+            ok = image.loadPCXFromMemory(data.data(), data.size(), rgbOrder, false);
+            break;
         }
-        if (ok && image.levelCount == 0) image.levelCount = 1;
+        if (ok && image.levelCount == 0)
+            image.levelCount = 1;
     } else {
         ok = image.loadImageFromMemory(data.data(), data.size(), type, rgbOrder, mode);
     }
     if (!ok)
-        return fail("cannot read " + quoted(name) + ": not a supported or valid " + typeName(type) + " file");
+        return fail("cannot read " + quoted(name) + ": not a supported or valid " + typeName(type) +
+                    " file");
     return 0;
 }
 
-int writeImage(const char *name, const Image &image, bool rgbOrder)
-{
+int writeImage(const char *name, const Image &image, bool rgbOrder) {
     ImageFileType type = getImageFileType(name);
     if (type == IMAGE_FILE_UNKNOWN)
-        return fail("cannot write " + quoted(name) + ": the extension is not .dds, .png, .tga, .bmp or .pcx");
+        return fail("cannot write " + quoted(name) +
+                    ": the extension is not .dds, .png, .tga, .bmp or .pcx");
     std::vector<unsigned char> data;
     if (!image.saveImageToMemory(data, type, rgbOrder)) {
         std::string hint = isCompressedFormat(image.format) ? " (try --decompress)" : "";
-        return fail("cannot write " + quoted(name) + ": a " + typeName(type) + " file cannot hold a " +
-                    getFormatName(image.format) + " image" + hint);
+        return fail("cannot write " + quoted(name) + ": a " + typeName(type) +
+                    " file cannot hold a " + getFormatName(image.format) + " image" + hint);
     }
     FILE *file = fopen(name, "wb");
-    if (!file) return fail("cannot write " + quoted(name) + ": " + strerror(errno));
+    if (!file)
+        return fail("cannot write " + quoted(name) + ": " + strerror(errno));
     bool ok = fwrite(data.data(), 1, data.size(), file) == data.size();
     int error = errno;
     if (fclose(file) != 0 && ok) {
@@ -115,15 +127,17 @@ int writeImage(const char *name, const Image &image, bool rgbOrder)
     return 0;
 }
 
-bool parseSize(const char *text, int &w, int &h)
-{
+bool parseSize(const char *text, int &w, int &h) {
     char *end;
     long a = strtol(text, &end, 10);
-    if (end == text || (*end != 'x' && *end != 'X')) return false;
+    if (end == text || (*end != 'x' && *end != 'X'))
+        return false;
     const char *second = end + 1;
     long b = strtol(second, &end, 10);
-    if (end == second || *end) return false;
-    if (a < 1 || b < 1 || a > MAX_IMAGE_SIDE || b > MAX_IMAGE_SIDE) return false;
+    if (end == second || *end)
+        return false;
+    if (a < 1 || b < 1 || a > MAX_IMAGE_SIDE || b > MAX_IMAGE_SIDE)
+        return false;
     w = int(a);
     h = int(b);
     return true;
@@ -131,8 +145,7 @@ bool parseSize(const char *text, int &w, int &h)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     bool mipmaps = false, decompress = false, grey = false, normalMap = false, keepHeight = false;
     bool rgbOrder = true, resize = false;
     int newWidth = 0, newHeight = 0;
@@ -143,7 +156,8 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         auto value = [&](const char *option) -> const char * {
-            if (i + 1 >= argc) return nullptr;
+            if (i + 1 >= argc)
+                return nullptr;
             (void)option;
             return argv[++i];
         };
@@ -170,13 +184,18 @@ int main(int argc, char **argv)
         } else if (arg == "--filter") {
             const char *name = value("--filter");
             std::string f = name ? name : "";
-            if (f == "nearest") filter = Nearest;
-            else if (f == "bilinear") filter = Bilinear;
-            else if (f == "bicubic") filter = Bicubic;
-            else return usageError("--filter needs nearest, bilinear or bicubic");
+            if (f == "nearest")
+                filter = Nearest;
+            else if (f == "bilinear")
+                filter = Bilinear;
+            else if (f == "bicubic")
+                filter = Bicubic;
+            else
+                return usageError("--filter needs nearest, bilinear or bicubic");
         } else if (arg == "--info") {
             info = value("--info");
-            if (!info) return usageError("--info needs a file name");
+            if (!info)
+                return usageError("--info needs a file name");
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
             return usageError("unknown option " + arg);
         } else {
@@ -185,26 +204,34 @@ int main(int argc, char **argv)
     }
 
     if (info) {
-        if (!files.empty()) return usageError("--info takes one file and no output");
+        if (!files.empty())
+            return usageError("--info takes one file and no output");
         Image image;
-        if (int status = readImage(info, image, rgbOrder, NoMipMaps, true)) return status;
+        if (int status = readImage(info, image, rgbOrder, NoMipMaps, true))
+            return status;
         printf("%s: %d x %d, %d level%s, %s\n", info, image.width, image.height, image.levelCount,
                image.levelCount == 1 ? "" : "s", getFormatName(image.format));
         return 0;
     }
-    if (files.size() != 2) return usageError("expected an input and an output file");
+    if (files.size() != 2)
+        return usageError("expected an input and an output file");
 
     Image image;
-    if (int status = readImage(files[0], image, rgbOrder, mipmaps ? BuildMipMaps : NoMipMaps, false)) return status;
-    if (decompress) image.decompress(rgbOrder);
+    if (int status =
+            readImage(files[0], image, rgbOrder, mipmaps ? BuildMipMaps : NoMipMaps, false))
+        return status;
+    if (decompress)
+        image.decompress(rgbOrder);
     if (resize) {
         if (!image.resize(newWidth, newHeight, filter))
             return fail(std::string("cannot resize a ") + getFormatName(image.format) + " image" +
                         (isCompressedFormat(image.format) ? " (try --decompress)" : ""));
-        if (mipmaps) image.createMipMaps();
+        if (mipmaps)
+            image.createMipMaps();
     }
     if (grey && image.format != Intensity8 && !image.toGrayscale(rgbOrder, true))
-        return fail(std::string("cannot convert a ") + getFormatName(image.format) + " image to grey");
+        return fail(std::string("cannot convert a ") + getFormatName(image.format) +
+                    " image to grey");
     if (normalMap && !image.toNormalMap(rgbOrder, keepHeight))
         return fail(std::string("cannot make a normal map of a ") + getFormatName(image.format) +
                     " image (it needs a grey height map; add --grey)");
