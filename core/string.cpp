@@ -211,3 +211,12 @@ String operator+(const String &a, const char *b) {
 String operator+(const char *a, const String &b) {
     return concatenate(a, unsigned(std::strlen(a)), b.data, b.length);
 }
+
+char *copyString(const char *s, size_t n) {
+    char *p = static_cast<char *>(std::malloc(n + 1));
+    if (!p)
+        std::abort();
+    std::memcpy(p, s, n);
+    p[n] = 0;
+    return p;
+}

@@ -1,6 +1,8 @@
 // Growable NUL-terminated byte string with its own small printf subset.
 #pragma once
 
+#include <cstddef>
+
 class String {
 public:
     char *data;
@@ -36,3 +38,8 @@ private:
 
 String operator+(const String &a, const char *b);
 String operator+(const char *a, const String &b);
+
+// The first n bytes of s and a terminator in a new malloc'ed block, for the
+// plain C strings that tables own; free() releases it. Aborts when memory is
+// exhausted.
+char *copyString(const char *s, size_t n);

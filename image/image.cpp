@@ -3,6 +3,8 @@
 #include "image/image.h"
 #include "image/image_internal.h"
 
+#include "core/file.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -59,22 +61,6 @@ bool sameExtension(const char *a, const char *b) {
         b++;
     }
     return *a == *b;
-}
-
-bool readFile(const char *fileName, std::vector<unsigned char> &data) {
-    FILE *file = fopen(fileName, "rb");
-    if (!file)
-        return false;
-    bool ok = false;
-    if (fseek(file, 0, SEEK_END) == 0) {
-        long size = ftell(file);
-        if (size >= 0 && fseek(file, 0, SEEK_SET) == 0) {
-            data.resize(size_t(size));
-            ok = size == 0 || fread(data.data(), 1, data.size(), file) == data.size();
-        }
-    }
-    fclose(file);
-    return ok;
 }
 
 // Writes all or nothing: a failed write removes what was created.

@@ -1,7 +1,7 @@
 // The console: line editing, the history and its clipboard copy, and the
 // command table of processCommand.
 #include "interaction/demo.h"
-#include "interaction/keys.h"
+#include "shell/keys.h"
 #include "interaction/tokenizer.h"
 #include "shell/application.h"
 #include "shell/platform.h"

@@ -1,8 +1,8 @@
-// Key dispatch, the camera half of processControls, mouse look and capture.
+// The key bindings with their defaults, key dispatch, the camera half of processControls, mouse look and capture.
 #include "interaction/input.h"
 
 #include "interaction/demo.h"
-#include "interaction/keys.h"
+#include "shell/keys.h"
 #include "interaction/menu.h"
 #include "shell/application.h"
 #include "shell/command_line.h"
@@ -11,6 +11,24 @@
 #include <cmath>
 
 bool recentreToggle = false;
+
+int32_t forwardKey = VK_UP, backwardKey = VK_DOWN, leftKey = VK_LEFT, rightKey = VK_RIGHT;
+int32_t upKey = VK_CONTROL, downKey = VK_SHIFT, resetKey = VK_RETURN, fpsKey = VK_SPACE;
+int32_t menuKey = VK_F1, consoleKey = VK_TAB, screenshotKey = VK_F9;
+
+void resetKeyBindings() {
+    forwardKey = VK_UP;
+    backwardKey = VK_DOWN;
+    leftKey = VK_LEFT;
+    rightKey = VK_RIGHT;
+    upKey = VK_CONTROL;
+    downKey = VK_SHIFT;
+    resetKey = VK_RETURN;
+    fpsKey = VK_SPACE;
+    menuKey = VK_F1;
+    consoleKey = VK_TAB;
+    screenshotKey = VK_F9;
+}
 
 void Application::onKeyDown(unsigned key) {
     if (waitingForKey) {
@@ -50,6 +68,15 @@ void Application::onKeyDown(unsigned key) {
     } else {
         onKey(key, true);
     }
+}
+
+void Application::onKey(unsigned key, bool pressed) { keys[key & 0xFFFF] = pressed; }
+
+void Application::onMouseButton(int button, bool pressed) {
+    if (button == 0)
+        leftButton = pressed;
+    else
+        rightButton = pressed;
 }
 
 void Application::processControls() {

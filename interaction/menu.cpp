@@ -2,26 +2,20 @@
 // createMenus and the menu's key handling.
 #include "interaction/menu.h"
 
-#include "interaction/keys.h"
+#include "shell/keys.h"
 #include "shell/display_modes.h"
 
+#include <cstdlib>
 #include <cstring>
 
 bool waitingForKey = false;
-
-static char *copyText(const char *text, size_t n) {
-    char *copy = new char[n + 1];
-    std::memcpy(copy, text, n);
-    copy[n] = 0;
-    return copy;
-}
 
 Menu::Menu() : parent(nullptr), selected(0) {}
 
 Menu::~Menu() {
     for (unsigned i = 0; i < items.count; i++) {
         delete items[i]->subMenu;
-        delete[] items[i]->text;
+        std::free(items[i]->text);
         delete items[i];
     }
 }
@@ -33,7 +27,8 @@ static const char *valueName(const MenuItem &item) {
 }
 
 unsigned Menu::addItem(const char *label, void *value, int kind) {
-    MenuItem *item = new MenuItem{copyText(label, std::strlen(label)), nullptr, value, kind, false};
+    MenuItem *item =
+        new MenuItem{copyString(label, std::strlen(label)), nullptr, value, kind, false};
     if (value) {
         const char *name = valueName(*item);
         if (name)
@@ -122,10 +117,12 @@ void setValueText(MenuItem &item, const char *valueText) {
         keep = std::strlen(item.text);
     }
     size_t n = std::strlen(valueText);
-    char *text = new char[keep + n + 1];
+    char *text = static_cast<char *>(std::malloc(keep + n + 1));
+    if (!text)
+        std::abort();
     std::memcpy(text, item.text, keep);
     std::memcpy(text + keep, valueText, n + 1);
-    delete[] item.text;
+    std::free(item.text);
     item.text = text;
 }
 
@@ -135,10 +132,11 @@ const char *keyName(int key) {
         const char *name;
     };
     static const Named named[] = {
-        {9, "Tab"},       {16, "Shift"},      {17, "Ctrl"},       {13, "Enter"},
-        {8, "Backspace"}, {32, "Space"},      {36, "Home"},       {35, "End"},
-        {45, "Insert"},   {46, "Delete"},     {37, "Left Arrow"}, {39, "Right Arrow"},
-        {38, "Up Arrow"}, {40, "Down Arrow"},
+        {VK_TAB, "Tab"},       {VK_SHIFT, "Shift"},     {VK_CONTROL, "Ctrl"},
+        {VK_RETURN, "Enter"},  {VK_BACK, "Backspace"},  {VK_SPACE, "Space"},
+        {VK_HOME, "Home"},     {VK_END, "End"},         {VK_INSERT, "Insert"},
+        {VK_DELETE, "Delete"}, {VK_LEFT, "Left Arrow"}, {VK_RIGHT, "Right Arrow"},
+        {VK_UP, "Up Arrow"},   {VK_DOWN, "Down Arrow"},
     };
     static const char *const digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     static const char *const letters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
@@ -148,7 +146,8 @@ const char *keyName(int key) {
                                          "Numpad 4", "Numpad 5", "Numpad 6", "Numpad 7",
                                          "Numpad 8", "Numpad 9"};
     static const Named operators[] = {
-        {107, "+"}, {109, "-"}, {106, "*"}, {111, "/"}, {108, "Separator"}, {110, "Decimal"},
+        {VK_ADD, "+"},    {VK_SUBTRACT, "-"},          {VK_MULTIPLY, "*"},
+        {VK_DIVIDE, "/"}, {VK_SEPARATOR, "Separator"}, {VK_DECIMAL, "Decimal"},
     };
     static const char *const functions[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
                                             "F7", "F8", "F9", "F10", "F11", "F12"};
@@ -156,17 +155,17 @@ const char *keyName(int key) {
     for (const Named &n : named)
         if (n.key == key)
             return n.name;
-    if (key >= 48 && key <= 57)
-        return digits[key - 48];
-    if (key >= 65 && key <= 90)
-        return letters[key - 65];
-    if (key >= 96 && key <= 105)
-        return numpad[key - 96];
+    if (key >= int(VK_0) && key <= int(VK_9))
+        return digits[key - int(VK_0)];
+    if (key >= int(VK_A) && key <= int(VK_Z))
+        return letters[key - int(VK_A)];
+    if (key >= int(VK_NUMPAD0) && key <= int(VK_NUMPAD9))
+        return numpad[key - int(VK_NUMPAD0)];
     for (const Named &n : operators)
         if (n.key == key)
             return n.name;
-    if (key >= 112 && key <= 123)
-        return functions[key - 112];
+    if (key >= int(VK_F1) && key <= int(VK_F12))
+        return functions[key - int(VK_F1)];
     return nullptr;
 }
 

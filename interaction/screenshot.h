@@ -2,14 +2,7 @@
 // Screenshot00.png ... Screenshot99.png.
 #pragma once
 
-#include "core/string.h"
-
 #include <cstddef>
-
-// XDG_DESKTOP_DIR of $XDG_CONFIG_HOME/user-dirs.dirs (default
-// ~/.config/user-dirs.dirs) when that folder exists, else $HOME/Desktop when
-// it exists, else $HOME.
-String desktopFolder();
 
 enum NewFileResult {
     NEW_FILE_WRITTEN,

@@ -1,12 +1,12 @@
 // The OpenGL context of the window: the pixel format with its multisample
 // fallback, the entry points and extensions, the render device, presenting,
-// the viewport and the frame capture.
+// the viewport, text drawing and the frame capture.
 #include "render/gl_application.h"
 
 #include "image/image.h"
 #include "render/gl_api.h"
 #include "render/render_device.h"
-#include "shell/error_log.h"
+#include "core/error_log.h"
 #include "shell/platform.h"
 
 #include <cstring>
@@ -24,6 +24,20 @@ struct LegacyDescriptor {
     int depthBits;
     int stencilBits;
 } legacyDescriptor;
+
+BOOL GL_STDCALL platformSwapInterval(int interval) {
+    return platform && platform->setSwapInterval(interval) ? 1 : 0;
+}
+
+// GLX has no WGL entry points: the swap interval goes through the platform,
+// the others stay null (their flags stay false here).
+void *platformProcAddress(const char *name) {
+    if (strncmp(name, "wgl", 3) == 0)
+        return strcmp(name, "wglSwapIntervalEXT") == 0
+                   ? reinterpret_cast<void *>(&platformSwapInterval)
+                   : nullptr;
+    return platform ? platform->getProcAddress(name) : nullptr;
+}
 
 GLContextRequest contextRequest(const PixelFormatRequest &r, int samples) {
     GLContextRequest c;
@@ -100,13 +114,17 @@ bool GLApplication::initGraphics() {
     contextCreated = true;
     fsaaLevelUsed = level;
 
-    loadCoreEntryPoints();
-    loadExtensions();
+    loadCoreEntryPoints(&platformProcAddress);
+    loadExtensions(glGetString ? reinterpret_cast<const char *>(glGetString(GL_EXTENSIONS))
+                               : nullptr,
+                   platform->windowSystemExtensions(), &platformProcAddress);
     if (WGL_ARB_multisample && level > 0)
         glEnable(GL_MULTISAMPLE_ARB);
     // Size events of the window's creation came before the context.
     glViewport(0, 0, clientWidth, clientHeight);
     renderer = new GLRenderDevice(deviceContext, renderingContext);
+    renderer->backBufferWidth = clientWidth;
+    renderer->backBufferHeight = clientHeight;
     return true;
 }
 
@@ -130,6 +148,10 @@ bool GLApplication::drawFrame() { return false; }
 void GLApplication::present() { platform->swapBuffers(); }
 
 void GLApplication::onSize(int width, int height) {
+    if (renderer) {
+        renderer->backBufferWidth = width;
+        renderer->backBufferHeight = height;
+    }
     if (accumBufferRequested) {
         int r = width & 15;
         int delta = r < 3 ? 3 - r : r > 13 ? 13 - r : 0;
@@ -158,4 +180,39 @@ bool GLApplication::captureScreenshot(Image &image) {
     delete[] bottomUp;
     image.setPixels(topDown, w, h, Rgb8, true, false);
     return true;
+}
+
+// A line (or lines, at LF) of bitmap-font glyphs as one batch of
+// immediate-mode quads in overlay coordinates.
+void GLApplication::drawText(const char *text, float x, float y, float charWidth, float charHeight,
+                             float r, float g, float b) {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // y grows downwards: (0, 0) is the top left of the client area.
+    glOrtho(0, 1, 1, 0, -1, 1);
+
+    glColor3f(r, g, b);
+    glBegin(GL_QUADS);
+    float lineStart = x;
+    for (const unsigned char *c = reinterpret_cast<const unsigned char *>(text); *c; c++) {
+        if (*c == '\n') {
+            y += charHeight;
+            x = lineStart;
+            continue;
+        }
+        const FontGlyph &glyph = fontGlyphs[*c];
+        float w = glyph.ratio * charWidth;
+        glTexCoord2f(glyph.s0, glyph.t0);
+        glVertex2f(x, y);
+        glTexCoord2f(glyph.s1, glyph.t0);
+        glVertex2f(x + w, y);
+        glTexCoord2f(glyph.s1, glyph.t1);
+        glVertex2f(x + w, y + charHeight);
+        glTexCoord2f(glyph.s0, glyph.t1);
+        glVertex2f(x, y + charHeight);
+        x += w;
+    }
+    glEnd();
 }

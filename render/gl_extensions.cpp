@@ -3,7 +3,6 @@
 // their GLX equivalents; the window system's pixel formats are chosen by
 // attributes through the platform, so WGL_ARB_pixel_format always holds.
 #include "render/gl_api.h"
-#include "shell/platform.h"
 
 #include <cstring>
 
@@ -122,20 +121,6 @@ const WindowSystemRow windowSystemRows[] = {
      "WGL_EXT_swap_control"},
 };
 
-BOOL GL_STDCALL platformSwapInterval(int interval) {
-    return platform && platform->setSwapInterval(interval) ? 1 : 0;
-}
-
-// GLX has no WGL entry points: the swap interval goes through the platform,
-// the others stay null (their flags stay false here).
-void *platformProcAddress(const char *name) {
-    if (strncmp(name, "wgl", 3) == 0)
-        return strcmp(name, "wglSwapIntervalEXT") == 0
-                   ? reinterpret_cast<void *>(&platformSwapInterval)
-                   : nullptr;
-    return platform ? platform->getProcAddress(name) : nullptr;
-}
-
 } // namespace
 
 void loadExtensions(const char *glExtensions, const char *windowSystemExtensions,
@@ -167,12 +152,3 @@ void loadExtensions(const char *glExtensions, const char *windowSystemExtensions
             loadGroup(row.group, loader);
     }
 }
-
-void loadExtensions() {
-    const char *gl =
-        glGetString ? reinterpret_cast<const char *>(glGetString(GL_EXTENSIONS)) : nullptr;
-    const char *ws = platform ? platform->windowSystemExtensions() : nullptr;
-    loadExtensions(gl, ws, &platformProcAddress);
-}
-
-void loadCoreEntryPoints() { loadCoreEntryPoints(&platformProcAddress); }

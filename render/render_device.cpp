@@ -2,8 +2,6 @@
 // operations that call OpenGL only when the cached value differs.
 #include "render/render_device.h"
 
-#include "shell/application.h"
-
 GLenum textureTarget(TextureType type) {
     switch (type) {
     case TextureCube:
@@ -23,7 +21,7 @@ RenderDevice::RenderDevice()
       selectedSrcFactor(-1), currentDstFactor(-1), selectedDstFactor(-1),
       currentBlendMode(EQUATION_ADD), selectedBlendMode(EQUATION_ADD),
       currentDepthFunc(DEPTH_LEQUAL), selectedDepthFunc(DEPTH_LEQUAL), currentMask(MASK_ALL),
-      selectedMask(MASK_ALL), rgbOrder(true) {
+      selectedMask(MASK_ALL), rgbOrder(true), backBufferWidth(0), backBufferHeight(0) {
     for (int u = 0; u < MAX_TEXTURE_UNITS; u++) {
         currentTextures[u] = -1;
         currentColorModes[u] = currentAlphaModes[u] = 1;
@@ -191,7 +189,7 @@ void GLRenderDevice::changeRenderTarget(TextureHandle target) {
     if (target < 0) {
         if (glBindFramebufferEXT)
             glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-        glViewport(0, 0, clientWidth, clientHeight);
+        glViewport(0, 0, backBufferWidth, backBufferHeight);
     } else {
         const TextureRecord &r = textures[unsigned(target)];
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, r.glFramebuffer);

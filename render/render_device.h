@@ -116,6 +116,9 @@ public:
     int currentDepthFunc, selectedDepthFunc;
     int currentMask, selectedMask;
     bool rgbOrder;
+    // The window's client size, the viewport of changeRenderTarget(-1); the
+    // application keeps it as the window is sized.
+    int backBufferWidth, backBufferHeight;
 
     RenderDevice();
 

@@ -2,11 +2,12 @@
 // built from it, and compiling and linking through the ARB shader objects.
 #include "render/render_device.h"
 
+#include "core/error_log.h"
+#include "core/file.h"
 #include "core/string.h"
-#include "shell/error_log.h"
 
-#include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -43,27 +44,6 @@ bool compileStage(GLhandleARB program, GLhandleARB shader, const char *text, con
     return compiled != 0;
 }
 
-// Reads a whole file as bytes into a NUL-terminated buffer; null if it
-// cannot be opened or read.
-char *readFile(const char *fileName, long &size) {
-    FILE *file = fopen(fileName, "rb");
-    if (!file)
-        return nullptr;
-    char *buffer = nullptr;
-    if (fseek(file, 0, SEEK_END) == 0 && (size = ftell(file)) >= 0 &&
-        fseek(file, 0, SEEK_SET) == 0) {
-        buffer = new char[size_t(size) + 1];
-        if (fread(buffer, 1, size_t(size), file) != size_t(size)) {
-            delete[] buffer;
-            buffer = nullptr;
-        } else {
-            buffer[size] = '\0';
-        }
-    }
-    fclose(file);
-    return buffer;
-}
-
 unsigned lineFeedsBefore(const char *buffer, const char *end) {
     unsigned n = 0;
     for (const char *p = buffer; p < end; p++)
@@ -74,12 +54,13 @@ unsigned lineFeedsBefore(const char *buffer, const char *end) {
 } // namespace
 
 ShaderHandle RenderDevice::loadShader(const char *fileName, const char *extraDefines) {
-    long size = 0;
-    char *buffer = readFile(fileName, size);
-    if (!buffer) {
+    std::vector<unsigned char> bytes;
+    if (!readFile(fileName, bytes)) {
         addError((String("Couldn't load \"") + fileName + "\"").c_str());
         return -1;
     }
+    bytes.push_back('\0');
+    char *buffer = reinterpret_cast<char *>(bytes.data());
     char *vertexMarker = strstr(buffer, VERTEX_MARKER);
     char *fragmentMarker = strstr(buffer, FRAGMENT_MARKER);
     if (!vertexMarker || !fragmentMarker) {
@@ -89,7 +70,6 @@ ShaderHandle RenderDevice::loadShader(const char *fileName, const char *extraDef
         message.append(vertexMarker ? FRAGMENT_MARKER : VERTEX_MARKER);
         message.append(" section");
         addError(message.c_str());
-        delete[] buffer;
         return -1;
     }
     char *vertexStart = vertexMarker + strlen(VERTEX_MARKER);
@@ -112,7 +92,6 @@ ShaderHandle RenderDevice::loadShader(const char *fileName, const char *extraDef
 
     ShaderRecord record = {0, 0, 0};
     bool created = createShader(record, vertexSource.c_str(), fragmentSource.c_str());
-    delete[] buffer;
     return created ? insertShader(record) : -1;
 }
 

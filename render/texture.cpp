@@ -3,7 +3,7 @@
 #include "render/render_device.h"
 
 #include "core/string.h"
-#include "shell/error_log.h"
+#include "core/error_log.h"
 
 #include <cstring>
 

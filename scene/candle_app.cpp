@@ -7,7 +7,7 @@
 #include "render/gl_api.h"
 #include "scene/model.h"
 #include "scene/particle_system.h"
-#include "shell/error_log.h"
+#include "core/error_log.h"
 
 #include <cmath>
 

@@ -2,8 +2,9 @@
 // checks, and the writer the asset generator uses.
 #include "scene/model.h"
 
+#include "core/error_log.h"
+#include "core/file.h"
 #include "core/string.h"
-#include "shell/error_log.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -194,16 +195,11 @@ bool Model::loadFromMemory(const void *data, size_t size, const char **reason) {
 }
 
 bool Model::loadFromFile(const char *fileName) {
-    FILE *file = std::fopen(fileName, "rb");
-    if (!file)
-        return false;
     std::vector<unsigned char> data;
-    unsigned char chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
-        data.insert(data.end(), chunk, chunk + n);
-    bool readFailed = std::ferror(file) != 0;
-    std::fclose(file);
+    bool opened;
+    bool readFailed = !readFile(fileName, data, SIZE_MAX, &opened);
+    if (!opened)
+        return false;
 
     const char *reason = "read error";
     if (!readFailed && loadFromMemory(data.data(), data.size(), &reason))

@@ -6,7 +6,8 @@
 #include "shell/application.h"
 #include "shell/command_line.h"
 #include "shell/display_modes.h"
-#include "shell/error_log.h"
+#include "shell/keys.h"
+#include "core/error_log.h"
 #include "shell/platform.h"
 #include "shell/settings_store.h"
 
@@ -17,8 +18,6 @@
 Platform *platform;
 
 namespace {
-
-const unsigned VK_RETURN = 13;
 
 uint64_t previousStamp;
 int frameCount;

@@ -153,7 +153,8 @@ extern int32_t fullscreenWidth, fullscreenHeight;
 extern int32_t refreshRate;
 extern int32_t fsaaLevel;
 
-// Key bindings (virtual-key codes), reset to their defaults at every start.
+// Key bindings (virtual-key codes of shell/keys.h), reset to their defaults
+// at every start; interaction/input.cpp holds the defaults.
 extern int32_t forwardKey, backwardKey, leftKey, rightKey, upKey, downKey;
 extern int32_t resetKey, fpsKey, menuKey, consoleKey, screenshotKey;
 void resetKeyBindings();

@@ -4,7 +4,9 @@
 // the clocks. The only file besides the tests that sees SDL.
 #include "shell/platform.h"
 
-#include "shell/error_log.h"
+#include "shell/keys.h"
+
+#include "core/error_log.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -27,49 +29,83 @@ struct KeyMapping {
 
 // Letters and digits are mapped arithmetically; everything else is here.
 const KeyMapping keyTable[] = {
-    {SDLK_BACKSPACE, 8},      {SDLK_TAB, 9},
-    {SDLK_RETURN, 13},        {SDLK_KP_ENTER, 13},
-    {SDLK_LSHIFT, 16},        {SDLK_RSHIFT, 16},
-    {SDLK_LCTRL, 17},         {SDLK_RCTRL, 17},
-    {SDLK_LALT, 18},          {SDLK_RALT, 18},
-    {SDLK_PAUSE, 19},         {SDLK_CAPSLOCK, 20},
-    {SDLK_ESCAPE, 27},        {SDLK_SPACE, 32},
-    {SDLK_PAGEUP, 33},        {SDLK_PAGEDOWN, 34},
-    {SDLK_END, 35},           {SDLK_HOME, 36},
-    {SDLK_LEFT, 37},          {SDLK_UP, 38},
-    {SDLK_RIGHT, 39},         {SDLK_DOWN, 40},
-    {SDLK_PRINTSCREEN, 44},   {SDLK_INSERT, 45},
-    {SDLK_DELETE, 46},        {SDLK_LGUI, 91},
-    {SDLK_RGUI, 92},          {SDLK_APPLICATION, 93},
-    {SDLK_KP_0, 96},          {SDLK_KP_1, 97},
-    {SDLK_KP_2, 98},          {SDLK_KP_3, 99},
-    {SDLK_KP_4, 100},         {SDLK_KP_5, 101},
-    {SDLK_KP_6, 102},         {SDLK_KP_7, 103},
-    {SDLK_KP_8, 104},         {SDLK_KP_9, 105},
-    {SDLK_KP_MULTIPLY, 106},  {SDLK_KP_PLUS, 107},
-    {SDLK_KP_COMMA, 108},     {SDLK_KP_MINUS, 109},
-    {SDLK_KP_PERIOD, 110},    {SDLK_KP_DIVIDE, 111},
-    {SDLK_F1, 112},           {SDLK_F2, 113},
-    {SDLK_F3, 114},           {SDLK_F4, 115},
-    {SDLK_F5, 116},           {SDLK_F6, 117},
-    {SDLK_F7, 118},           {SDLK_F8, 119},
-    {SDLK_F9, 120},           {SDLK_F10, 121},
-    {SDLK_F11, 122},          {SDLK_F12, 123},
-    {SDLK_NUMLOCKCLEAR, 144}, {SDLK_SCROLLLOCK, 145},
-    {SDLK_SEMICOLON, 186},    {SDLK_EQUALS, 187},
-    {SDLK_COMMA, 188},        {SDLK_MINUS, 189},
-    {SDLK_PERIOD, 190},       {SDLK_SLASH, 191},
-    {SDLK_BACKQUOTE, 192},    {SDLK_LEFTBRACKET, 219},
-    {SDLK_BACKSLASH, 220},    {SDLK_RIGHTBRACKET, 221},
-    {SDLK_QUOTE, 222},
+    {SDLK_BACKSPACE, VK_BACK},
+    {SDLK_TAB, VK_TAB},
+    {SDLK_RETURN, VK_RETURN},
+    {SDLK_KP_ENTER, VK_RETURN},
+    {SDLK_LSHIFT, VK_SHIFT},
+    {SDLK_RSHIFT, VK_SHIFT},
+    {SDLK_LCTRL, VK_CONTROL},
+    {SDLK_RCTRL, VK_CONTROL},
+    {SDLK_LALT, VK_MENU},
+    {SDLK_RALT, VK_MENU},
+    {SDLK_PAUSE, VK_PAUSE},
+    {SDLK_CAPSLOCK, VK_CAPITAL},
+    {SDLK_ESCAPE, VK_ESCAPE},
+    {SDLK_SPACE, VK_SPACE},
+    {SDLK_PAGEUP, VK_PRIOR},
+    {SDLK_PAGEDOWN, VK_NEXT},
+    {SDLK_END, VK_END},
+    {SDLK_HOME, VK_HOME},
+    {SDLK_LEFT, VK_LEFT},
+    {SDLK_UP, VK_UP},
+    {SDLK_RIGHT, VK_RIGHT},
+    {SDLK_DOWN, VK_DOWN},
+    {SDLK_PRINTSCREEN, VK_SNAPSHOT},
+    {SDLK_INSERT, VK_INSERT},
+    {SDLK_DELETE, VK_DELETE},
+    {SDLK_LGUI, VK_LWIN},
+    {SDLK_RGUI, VK_RWIN},
+    {SDLK_APPLICATION, VK_APPS},
+    {SDLK_KP_0, VK_NUMPAD0},
+    {SDLK_KP_1, VK_NUMPAD1},
+    {SDLK_KP_2, VK_NUMPAD2},
+    {SDLK_KP_3, VK_NUMPAD3},
+    {SDLK_KP_4, VK_NUMPAD4},
+    {SDLK_KP_5, VK_NUMPAD5},
+    {SDLK_KP_6, VK_NUMPAD6},
+    {SDLK_KP_7, VK_NUMPAD7},
+    {SDLK_KP_8, VK_NUMPAD8},
+    {SDLK_KP_9, VK_NUMPAD9},
+    {SDLK_KP_MULTIPLY, VK_MULTIPLY},
+    {SDLK_KP_PLUS, VK_ADD},
+    {SDLK_KP_COMMA, VK_SEPARATOR},
+    {SDLK_KP_MINUS, VK_SUBTRACT},
+    {SDLK_KP_PERIOD, VK_DECIMAL},
+    {SDLK_KP_DIVIDE, VK_DIVIDE},
+    {SDLK_F1, VK_F1},
+    {SDLK_F2, VK_F2},
+    {SDLK_F3, VK_F3},
+    {SDLK_F4, VK_F4},
+    {SDLK_F5, VK_F5},
+    {SDLK_F6, VK_F6},
+    {SDLK_F7, VK_F7},
+    {SDLK_F8, VK_F8},
+    {SDLK_F9, VK_F9},
+    {SDLK_F10, VK_F10},
+    {SDLK_F11, VK_F11},
+    {SDLK_F12, VK_F12},
+    {SDLK_NUMLOCKCLEAR, VK_NUMLOCK},
+    {SDLK_SCROLLLOCK, VK_SCROLL},
+    {SDLK_SEMICOLON, VK_OEM_1},
+    {SDLK_EQUALS, VK_OEM_PLUS},
+    {SDLK_COMMA, VK_OEM_COMMA},
+    {SDLK_MINUS, VK_OEM_MINUS},
+    {SDLK_PERIOD, VK_OEM_PERIOD},
+    {SDLK_SLASH, VK_OEM_2},
+    {SDLK_BACKQUOTE, VK_OEM_3},
+    {SDLK_LEFTBRACKET, VK_OEM_4},
+    {SDLK_BACKSLASH, VK_OEM_5},
+    {SDLK_RIGHTBRACKET, VK_OEM_6},
+    {SDLK_QUOTE, VK_OEM_7},
 };
 static_assert(sizeof(keyTable) / sizeof(keyTable[0]) == 69, "one entry per mapped key");
 
 unsigned virtualKeyOf(SDL_Keycode sym) {
     if (sym >= SDLK_a && sym <= SDLK_z)
-        return unsigned(sym - SDLK_a) + 'A';
+        return unsigned(sym - SDLK_a) + VK_A;
     if (sym >= SDLK_0 && sym <= SDLK_9)
-        return unsigned(sym - SDLK_0) + '0';
+        return unsigned(sym - SDLK_0) + VK_0;
     for (const KeyMapping &k : keyTable)
         if (k.sym == sym)
             return k.virtualKey;
@@ -336,7 +372,7 @@ public:
             // A system key as Windows has it: Alt held without Ctrl (Ctrl+Alt
             // is AltGr on many layouts and types characters).
             Uint16 mod = ev.key.keysym.mod;
-            bool alt = ((mod & KMOD_ALT) != 0 && (mod & KMOD_CTRL) == 0) || vk == 18;
+            bool alt = ((mod & KMOD_ALT) != 0 && (mod & KMOD_CTRL) == 0) || vk == VK_MENU;
             e.type = alt ? EVENT_SYS_KEY_DOWN : EVENT_KEY_DOWN;
             e.key = vk;
             e.altDown = alt;
@@ -444,11 +480,11 @@ public:
 
     bool isKeyDown(int virtualKey) override {
         SDL_Keymod mod = modifiers();
-        if (virtualKey == 16)
+        if (unsigned(virtualKey) == VK_SHIFT)
             return (mod & KMOD_SHIFT) != 0;
-        if (virtualKey == 17)
+        if (unsigned(virtualKey) == VK_CONTROL)
             return (mod & KMOD_CTRL) != 0;
-        if (virtualKey == 18)
+        if (unsigned(virtualKey) == VK_MENU)
             return (mod & KMOD_ALT) != 0;
         int count;
         const Uint8 *state = SDL_GetKeyboardState(&count);

@@ -1,6 +1,9 @@
 // Settings file reading, change tracking and the atomic rewrite.
 #include "shell/settings_store.h"
 
+#include "core/file.h"
+#include "core/string.h"
+#include "core/user_folders.h"
 #include "shell/application.h"
 
 #include <cerrno>
@@ -8,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,15 +29,6 @@ bool sameName(const char *a, const char *b) {
         b++;
     }
     return lowerAscii(*a) == lowerAscii(*b);
-}
-
-char *copyName(const char *s, size_t n) {
-    char *p = static_cast<char *>(std::malloc(n + 1));
-    if (!p)
-        std::abort();
-    std::memcpy(p, s, n);
-    p[n] = 0;
-    return p;
 }
 
 // "Name=value" with a printable name of at most 255 bytes and a decimal
@@ -114,21 +107,10 @@ void SettingsStore::clear() {
 }
 
 std::string SettingsStore::defaultPath() {
-    const char *config = std::getenv("XDG_CONFIG_HOME");
-    std::string base;
-    if (config && config[0] == '/') {
-        base = config;
-    } else {
-        const char *home = std::getenv("HOME");
-        if (!home || !home[0]) {
-            struct passwd *pw = getpwuid(getuid());
-            home = pw ? pw->pw_dir : nullptr;
-        }
-        if (!home || !home[0])
-            return std::string();
-        base = std::string(home) + "/.config";
-    }
-    return base + "/Orvax/settings";
+    String base = configFolder();
+    if (base.length == 0)
+        return std::string();
+    return std::string(base.c_str()) + "/Orvax/settings";
 }
 
 std::string SettingsStore::filePath() const { return path.empty() ? defaultPath() : path; }
@@ -137,32 +119,13 @@ bool SettingsStore::loadFromRegistry() {
     std::string file = filePath();
     if (file.empty())
         return false;
-    FILE *f = std::fopen(file.c_str(), "rb");
-    if (!f) {
+    std::vector<unsigned char> data;
+    if (!readFile(file.c_str(), data, MAX_FILE_SIZE)) {
         if (errno != ENOENT)
             unreadable = true;
         return false;
     }
-    std::string bytes;
-    char buffer[4096];
-    bool failed = false;
-    for (;;) {
-        size_t n = std::fread(buffer, 1, sizeof(buffer), f);
-        bytes.append(buffer, n);
-        if (bytes.size() > MAX_FILE_SIZE) {
-            failed = true;
-            break;
-        }
-        if (n < sizeof(buffer)) {
-            failed = std::ferror(f) != 0;
-            break;
-        }
-    }
-    std::fclose(f);
-    if (failed) {
-        unreadable = true;
-        return false;
-    }
+    std::string bytes(data.begin(), data.end());
 
     size_t start = 0;
     while (start < bytes.size()) {
@@ -183,7 +146,7 @@ bool SettingsStore::loadFromRegistry() {
         std::string name;
         int32_t value;
         if (parseLine(line.text, name, value))
-            entries.add(SettingEntry{copyName(name.data(), name.size()), value, false,
+            entries.add(SettingEntry{copyString(name.data(), name.size()), value, false,
                                      int32_t(lines.size())});
         lines.push_back(line);
     }
@@ -278,7 +241,7 @@ void SettingsStore::setInteger(const char *name, int value) {
         return;
     }
     size_t n = std::strlen(name);
-    entries.add(SettingEntry{copyName(name, n), value, true, -1});
+    entries.add(SettingEntry{copyString(name, n), value, true, -1});
 }
 
 void SettingsStore::setBool(const char *name, bool value) { setInteger(name, value ? 1 : 0); }

@@ -19,23 +19,6 @@ int32_t fullscreenWidth = 1024, fullscreenHeight = 768;
 int32_t refreshRate = 85;
 int32_t fsaaLevel = 4;
 
-int32_t forwardKey = 38, backwardKey = 40, leftKey = 37, rightKey = 39, upKey = 17, downKey = 16;
-int32_t resetKey = 13, fpsKey = 32, menuKey = 112, consoleKey = 9, screenshotKey = 120;
-
-void resetKeyBindings() {
-    forwardKey = 38;     // Up
-    backwardKey = 40;    // Down
-    leftKey = 37;        // Left
-    rightKey = 39;       // Right
-    upKey = 17;          // Ctrl
-    downKey = 16;        // Shift
-    resetKey = 13;       // Enter
-    fpsKey = 32;         // Space
-    menuKey = 112;       // F1
-    consoleKey = 9;      // Tab
-    screenshotKey = 120; // F9
-}
-
 bool menuOpen, consoleOpen;
 uint64_t tickRate;
 float frameTime;
@@ -99,15 +82,6 @@ void Application::setPosition(const vec3 &p) { position = p; }
 void Application::rotateView(float dPitch, float dYaw) {
     pitch += dPitch;
     yaw += dYaw;
-}
-
-void Application::onKey(unsigned key, bool pressed) { keys[key & 0xFFFF] = pressed; }
-
-void Application::onMouseButton(int button, bool pressed) {
-    if (button == 0)
-        leftButton = pressed;
-    else
-        rightButton = pressed;
 }
 
 void setCursorVisible(bool visible) {

@@ -72,6 +72,7 @@ void BM_DrawFrameIntoCountingTable(benchmark::State &state) {
     scene.resetCamera();
     clientWidth = 800;
     clientHeight = 600;
+    scene.onSize(clientWidth, clientHeight);
     if (!scene.load()) {
         state.SkipWithError("load failed");
         return;

@@ -1,6 +1,6 @@
 // The console: editing, commands and their responses, the clipboard copy and
 // the tokenizer.
-#include "interaction/keys.h"
+#include "shell/keys.h"
 #include "interaction/tokenizer.h"
 #include "test_app.h"
 

@@ -1,5 +1,5 @@
 // Demo recording and playback, the demo commands and the timedemo summary.
-#include "interaction/keys.h"
+#include "shell/keys.h"
 #include "shell/shell.h"
 #include "temp_dir.h"
 #include "test_app.h"

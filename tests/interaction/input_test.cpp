@@ -1,5 +1,5 @@
 // Key dispatch order, camera movement and mouse look.
-#include "interaction/keys.h"
+#include "shell/keys.h"
 #include "test_app.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
 // Menu pages, navigation, toggles, key binding and the key names.
-#include "interaction/keys.h"
+#include "shell/keys.h"
 #include "shell/display_modes.h"
 #include "test_app.h"
 

@@ -1,4 +1,5 @@
 // The desktop folder and the screenshot numbering.
+#include "core/user_folders.h"
 #include "interaction/screenshot.h"
 #include "temp_dir.h"
 #include "test_app.h"

@@ -4,8 +4,7 @@
 
 #include "render/gl_recorder.h"
 #include "render/render_device.h"
-#include "shell/application.h"
-#include "shell/error_log.h"
+#include "core/error_log.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "render/gl_application.h"
 #include "render/gl_recorder.h"
 #include "render/render_device.h"
-#include "shell/error_log.h"
+#include "core/error_log.h"
 #include "shell/platform.h"
 
 #include <gtest/gtest.h>

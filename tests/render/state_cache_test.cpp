@@ -278,8 +278,8 @@ TEST_F(DeviceTest, ShaderConstantsGoToTheCurrentProgramOnly) {
 }
 
 TEST_F(DeviceTest, RenderTargetSwitchKeepsOrDiscardsTheSelection) {
-    clientWidth = 640;
-    clientHeight = 480;
+    dev->backBufferWidth = 640;
+    dev->backBufferHeight = 480;
     TextureHandle rt = fakeTexture(20, Texture2D, true);
     dev->setBlending(BLEND_ONE, BLEND_ONE);
     dev->changeRenderTarget(-1);

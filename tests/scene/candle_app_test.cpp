@@ -93,6 +93,7 @@ protected:
         app.resetCamera();
         clientWidth = 800;
         clientHeight = 600;
+        app.onSize(clientWidth, clientHeight);
         rec.clear();
     }
 
@@ -110,6 +111,7 @@ protected:
         delete app.renderer;
         install(extensions);
         app.renderer = new GLRenderDevice(nullptr, nullptr);
+        app.onSize(clientWidth, clientHeight);
         rec.clear();
     }
 };

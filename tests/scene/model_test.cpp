@@ -1,7 +1,7 @@
 // The .omdl reader and writer: valid files, an empty model, and every kind
 // of malformed file the reader refuses.
 #include "scene/model.h"
-#include "shell/error_log.h"
+#include "core/error_log.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "render/gl_recorder.h"
-#include "shell/error_log.h"
+#include "core/error_log.h"
 
 #include <gtest/gtest.h>
 

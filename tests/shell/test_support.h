@@ -3,7 +3,7 @@
 #pragma once
 
 #include "shell/application.h"
-#include "shell/error_log.h"
+#include "core/error_log.h"
 #include "shell/fake_platform.h"
 
 #include <string>

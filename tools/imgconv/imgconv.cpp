@@ -1,5 +1,6 @@
 // imgconv: converts between DDS, PNG, TGA, BMP and PCX files and applies the
 // image library's conversions on the way; --info describes a file.
+#include "core/file.h"
 #include "image/image.h"
 
 #include <cerrno>
@@ -43,32 +44,14 @@ const char *typeName(ImageFileType type) {
     return names[type];
 }
 
-bool readWholeFile(const char *name, std::vector<unsigned char> &data, std::string &error) {
-    FILE *file = fopen(name, "rb");
-    if (!file) {
-        error = strerror(errno);
-        return false;
-    }
-    unsigned char buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, file)) > 0)
-        data.insert(data.end(), buffer, buffer + n);
-    bool ok = !ferror(file);
-    if (!ok)
-        error = strerror(errno);
-    fclose(file);
-    return ok;
-}
-
 int readImage(const char *name, Image &image, bool rgbOrder, MipMapMode mode, bool keepFileLevels) {
     ImageFileType type = getImageFileType(name);
     if (type == IMAGE_FILE_UNKNOWN)
         return fail("cannot read " + quoted(name) +
                     ": the extension is not .dds, .png, .tga, .bmp or .pcx");
     std::vector<unsigned char> data;
-    std::string error;
-    if (!readWholeFile(name, data, error))
-        return fail("cannot read " + quoted(name) + ": " + error);
+    if (!readFile(name, data))
+        return fail("cannot read " + quoted(name) + ": " + strerror(errno));
     bool ok;
     if (keepFileLevels) {
         // Straight to the reader: no rounding of the sides, the file's own levels.

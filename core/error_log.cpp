@@ -1,6 +1,7 @@
-#include "shell/error_log.h"
+#include "core/error_log.h"
 
 #include "core/array.h"
+#include "core/string.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -17,15 +18,6 @@ struct ErrorLog {
 
 ErrorLog errorLog;
 
-char *copyOf(const char *s, size_t n) {
-    char *p = static_cast<char *>(std::malloc(n + 1));
-    if (!p)
-        std::abort();
-    std::memcpy(p, s, n);
-    p[n] = 0;
-    return p;
-}
-
 bool isLineBreak(char c) { return c == '\r' || c == '\n'; }
 
 } // namespace
@@ -38,7 +30,7 @@ void addError(const char *text) {
         const char *start = p;
         while (*p && !isLineBreak(*p))
             p++;
-        errorLog.lines.add(copyOf(start, size_t(p - start)));
+        errorLog.lines.add(copyString(start, size_t(p - start)));
         while (isLineBreak(*p))
             p++;
     }
