@@ -3,12 +3,16 @@
 #include "image/image.h"
 #include "image/image_internal.h"
 
+#include "core/error_log.h"
 #include "core/file.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
+
+int64_t memoryLimit = DEFAULT_IMAGE_MEMORY_LIMIT;
 
 struct FormatInfo {
     const char *name;
@@ -218,25 +222,25 @@ int Image::getPixelCount(int firstLevel, int count) const {
 }
 
 bool Image::loadImageFromMemory(const void *data, size_t size, ImageFileType type, bool rgbOrder,
-                                MipMapMode mode) {
+                                MipMapMode mode, const char *name) {
     clear();
     bool reserve = mode > NoMipMaps;
     bool ok = false;
     switch (type) {
     case IMAGE_FILE_DDS:
-        ok = loadDDSFromMemory(data, size, rgbOrder, reserve);
+        ok = loadDDSFromMemory(data, size, rgbOrder, reserve, name);
         break;
     case IMAGE_FILE_PNG:
-        ok = loadPNGFromMemory(data, size, rgbOrder, reserve);
+        ok = loadPNGFromMemory(data, size, rgbOrder, reserve, name);
         break;
     case IMAGE_FILE_TGA:
-        ok = loadTGAFromMemory(data, size, rgbOrder, reserve);
+        ok = loadTGAFromMemory(data, size, rgbOrder, reserve, name);
         break;
     case IMAGE_FILE_BMP:
-        ok = loadBMPFromMemory(data, size, rgbOrder, reserve);
+        ok = loadBMPFromMemory(data, size, rgbOrder, reserve, name);
         break;
     case IMAGE_FILE_PCX:
-        ok = loadPCXFromMemory(data, size, rgbOrder, reserve);
+        ok = loadPCXFromMemory(data, size, rgbOrder, reserve, name);
         break;
     default:
         break;
@@ -252,8 +256,17 @@ bool Image::loadImageFromMemory(const void *data, size_t size, ImageFileType typ
 
     int newWidth = roundToPowerOfTwo(width);
     int newHeight = roundToPowerOfTwo(height);
-    if (newWidth != width || newHeight != height) {
-        // Block formats cannot be resized; they keep their size.
+    // Block formats cannot be resized; they keep their size.
+    bool resized = (newWidth != width || newHeight != height) && !isCompressedFormat(format);
+    if (resized) {
+        // Checked here, so that the refusal names the file and the load fails
+        // rather than leave an image the caller did not ask for.
+        int levels = mode == BuildMipMaps ? ALL_LEVELS : 1;
+        if (!fitsMemoryLimit(chainBytes(newWidth, newHeight, format, levels), newWidth, newHeight,
+                             format, levels, name, nullptr)) {
+            clear();
+            return false;
+        }
         resize(newWidth, newHeight, Bilinear);
     }
     if (levelCount == 0)
@@ -262,6 +275,12 @@ bool Image::loadImageFromMemory(const void *data, size_t size, ImageFileType typ
         createMipMaps();
     return true;
 }
+
+void setImageMemoryLimit(int64_t bytes) {
+    memoryLimit = bytes < 1 ? 1 : bytes > INT32_MAX ? INT32_MAX : bytes;
+}
+
+int64_t getImageMemoryLimit() { return memoryLimit; }
 
 int roundToPowerOfTwo(int side) {
     int p = 1;
@@ -280,7 +299,7 @@ bool Image::loadImage(const char *fileName, bool rgbOrder, MipMapMode mode) {
     std::vector<unsigned char> data;
     if (!readFile(fileName, data))
         return false;
-    return loadImageFromMemory(data.data(), data.size(), type, rgbOrder, mode);
+    return loadImageFromMemory(data.data(), data.size(), type, rgbOrder, mode, fileName);
 }
 
 #define IMAGE_FILE_READER(NAME)                                                                    \
@@ -289,7 +308,7 @@ bool Image::loadImage(const char *fileName, bool rgbOrder, MipMapMode mode) {
         std::vector<unsigned char> data;                                                           \
         if (!readFile(fileName, data))                                                             \
             return false;                                                                          \
-        return NAME##FromMemory(data.data(), data.size(), rgbOrder, reserveMipMaps);               \
+        return NAME##FromMemory(data.data(), data.size(), rgbOrder, reserveMipMaps, fileName);     \
     }
 
 IMAGE_FILE_READER(loadDDS)
@@ -357,11 +376,33 @@ int64_t chainBytes(int w, int h, ImageFormat format, int levels) {
     return sum * unit;
 }
 
-bool allocateImage(Image &image, int64_t w, int64_t h, ImageFormat format, int levels, bool zero) {
+bool fitsMemoryLimit(int64_t bytes, int64_t w, int64_t h, ImageFormat format, int levels,
+                     const char *name, const char *what) {
+    if (bytes <= memoryLimit)
+        return true;
+    int chain = 0;
+    for (int64_t side = w > h ? w : h; side > 0 && chain < levels; side >>= 1)
+        chain++;
+    std::string line = name ? std::string("\"") + name + "\"" : what ? what : "Image data";
+    line += ": a " + std::to_string(w) + " x " + std::to_string(h) + " " + getFormatName(format) +
+            " image";
+    if (chain > 1)
+        line += " of " + std::to_string(chain) + " levels";
+    char text[160];
+    snprintf(text, sizeof text,
+             " needs %lld bytes (%.1f MiB), over the image memory limit of %lld bytes (%.1f MiB)",
+             (long long)bytes, double(bytes) / 1048576.0, (long long)memoryLimit,
+             double(memoryLimit) / 1048576.0);
+    addError((line + text).c_str());
+    return false;
+}
+
+bool allocateImage(Image &image, int64_t w, int64_t h, ImageFormat format, int levels, bool zero,
+                   const char *name) {
     if (!validSide(w) || !validSide(h))
         return false;
     int64_t bytes = chainBytes(int(w), int(h), format, levels);
-    if (bytes <= 0 || bytes > INT32_MAX)
+    if (bytes <= 0 || !fitsMemoryLimit(bytes, w, h, format, levels, name, nullptr))
         return false;
     unsigned char *buffer =
         zero ? new unsigned char[size_t(bytes)]() : new unsigned char[size_t(bytes)];

@@ -10,7 +10,8 @@
 // from new unsigned char[] too.
 //
 // Readers and writers work on memory; the file forms read or write the whole
-// file and call them. Nothing here prints or logs: failures are results.
+// file and call them. Failures are results; the one text this library writes
+// is the error-log line of an image refused for the memory limit.
 #pragma once
 
 #include <cstddef>
@@ -49,6 +50,16 @@ const int ALL_LEVELS = 0x7FFFFFFF;
 
 // Largest side any reader accepts.
 const int MAX_IMAGE_SIDE = 32768;
+
+// The memory limit: the most bytes one image may allocate, its whole mip chain
+// in the format it will hold. Every reader, and every conversion that grows an
+// image, checks it before allocating; a refusal adds one line to the error log
+// naming the file (or the conversion), the bytes needed and the limit. Sizes
+// are 32-bit, so the limit is at most 2 GiB - 1; setting more or less than
+// 1 ... 2 GiB - 1 gives the nearest of those. Process-wide.
+const int64_t DEFAULT_IMAGE_MEMORY_LIMIT = int64_t(1) << 30;
+void setImageMemoryLimit(int64_t bytes);
+int64_t getImageMemoryLimit();
 
 enum MipMapMode {
     NoMipMaps = 0,
@@ -123,13 +134,20 @@ public:
     bool loadBMP(const char *fileName, bool rgbOrder, bool reserveMipMaps);
     bool loadPCX(const char *fileName, bool rgbOrder, bool reserveMipMaps);
 
+    // `name` is the file the bytes came from, for the error log; null for data
+    // of no file.
     bool loadImageFromMemory(const void *data, size_t size, ImageFileType type, bool rgbOrder,
-                             MipMapMode mode);
-    bool loadDDSFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps);
-    bool loadPNGFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps);
-    bool loadTGAFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps);
-    bool loadBMPFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps);
-    bool loadPCXFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps);
+                             MipMapMode mode, const char *name = nullptr);
+    bool loadDDSFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps,
+                           const char *name = nullptr);
+    bool loadPNGFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps,
+                           const char *name = nullptr);
+    bool loadTGAFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps,
+                           const char *name = nullptr);
+    bool loadBMPFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps,
+                           const char *name = nullptr);
+    bool loadPCXFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps,
+                           const char *name = nullptr);
 
     // Writers. A format the writer does not accept returns false before the
     // file is opened; a failed write removes the partial file. `rgbOrder`
@@ -151,7 +169,8 @@ public:
     bool saveBMPToMemory(std::vector<unsigned char> &out, bool rgbOrder) const;
     bool savePCXToMemory(std::vector<unsigned char> &out, bool rgbOrder) const;
 
-    // Conversions, in place.
+    // Conversions, in place. Those that grow the buffer (mipmaps, resize,
+    // decompress, normal map) refuse, image untouched, past the memory limit.
     bool createMipMaps();
     bool resize(int newWidth, int newHeight, ResizeFilter filter);
     bool decompress(bool rgbOrder);

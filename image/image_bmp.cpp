@@ -18,7 +18,7 @@ size_t bmpRowSize(int64_t width, int bytesPerPixel) {
 
 } // namespace
 
-bool Image::loadBMPFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps) {
+bool Image::loadBMPFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps, const char *name) {
     clear();
     const unsigned char *file = static_cast<const unsigned char *>(data);
     if (!file || size < size_t(BMP_HEADER_SIZE) || read16(file) != 0x4D42)
@@ -60,7 +60,7 @@ bool Image::loadBMPFromMemory(const void *data, size_t size, bool rgbOrder, bool
         return false;
 
     ImageFormat fmt = bits == 32 ? Rgba8 : Rgb8;
-    if (!allocateImage(*this, w, h, fmt, levelsFor(reserveMipMaps), false))
+    if (!allocateImage(*this, w, h, fmt, levelsFor(reserveMipMaps), false, name))
         return false;
 
     unsigned char table[256][3] = {};

@@ -125,7 +125,8 @@ bool Image::createMipMaps() {
     if (levelCount <= 1) {
         size_t levelBytes = size_t(getDataSize(0, 1, None));
         int64_t total = chainBytes(width, height, format, ALL_LEVELS);
-        if (total > INT32_MAX)
+        if (!fitsMemoryLimit(total, width, height, format, ALL_LEVELS, nullptr,
+                             "Building mipmaps"))
             return false;
         unsigned char *grown = new unsigned char[size_t(total)];
         memcpy(grown, pixels, levelBytes);
@@ -161,7 +162,10 @@ bool Image::resize(int newWidth, int newHeight, ResizeFilter filter) {
 
     int c = getChannelCount(format);
     int64_t W = width, H = height;
-    unsigned char *out = new unsigned char[size_t(newWidth) * size_t(newHeight) * size_t(c)];
+    int64_t outBytes = int64_t(newWidth) * newHeight * c;
+    if (!fitsMemoryLimit(outBytes, newWidth, newHeight, format, 1, nullptr, "Resizing"))
+        return false;
+    unsigned char *out = new unsigned char[size_t(outBytes)];
     unsigned char *dst = out;
     auto src = [&](int64_t x, int64_t y) {
         return pixels + (size_t(y) * size_t(W) + size_t(x)) * size_t(c);
@@ -244,7 +248,11 @@ bool Image::toNormalMap(bool rgbOrder, bool keepHeight) {
         return false;
     ImageFormat newFormat = keepHeight ? Rgba8 : Rgb8;
     int c = keepHeight ? 4 : 3;
-    unsigned char *out = new unsigned char[size_t(getDataSize(0, levelCount, newFormat))];
+    int64_t outBytes = chainBytes(width, height, newFormat, levelCount);
+    if (!fitsMemoryLimit(outBytes, width, height, newFormat, levelCount, nullptr,
+                         "Making a normal map"))
+        return false;
+    unsigned char *out = new unsigned char[size_t(outBytes)];
 
     for (int level = 0; level < levelCount; level++) {
         const unsigned char *heights = getPixels(level);

@@ -29,7 +29,7 @@ bool isRgb565Layout(const unsigned char *h) {
 
 } // namespace
 
-bool Image::loadDDSFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps) {
+bool Image::loadDDSFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps, const char *name) {
     clear();
     const unsigned char *file = static_cast<const unsigned char *>(data);
     if (!file || size < size_t(DDS_HEADER_SIZE) || read32(file) != fourCC("DDS "))
@@ -80,7 +80,7 @@ bool Image::loadDDSFromMemory(const void *data, size_t size, bool rgbOrder, bool
     // Plain formats reserve the complete chain so that it can be built in
     // place, Rgb565 included: createMipMaps fills a partial chain to 1 × 1.
     int allocated = reserveMipMaps && !isCompressedFormat(fileFormat) ? ALL_LEVELS : levels;
-    if (!allocateImage(*this, fileWidth, fileHeight, fileFormat, allocated, false))
+    if (!allocateImage(*this, fileWidth, fileHeight, fileFormat, allocated, false, name))
         return false;
     memcpy(pixels, file + DDS_HEADER_SIZE, size_t(bytes));
     int64_t total = chainBytes(width, height, format, allocated);

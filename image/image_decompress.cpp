@@ -150,7 +150,10 @@ bool Image::decompress(bool rgbOrder) {
         return false;
     ImageFormat newFormat = (format == Dxt1 || format == Ati2) ? Rgb8 : Rgba8;
     int bpp = getBytesPerPixel(newFormat);
-    unsigned char *out = new unsigned char[size_t(getDataSize(0, levelCount, newFormat))];
+    int64_t outBytes = chainBytes(width, height, newFormat, levelCount);
+    if (!fitsMemoryLimit(outBytes, width, height, newFormat, levelCount, nullptr, "Decompressing"))
+        return false;
+    unsigned char *out = new unsigned char[size_t(outBytes)];
     for (int level = 0; level < levelCount; level++) {
         decodeLevel(getPixels(level), getWidth(level), getHeight(level), format, rgbOrder,
                     out + getDataSize(0, level, newFormat), bpp);

@@ -30,11 +30,19 @@ inline bool validSide(int64_t side) { return side >= 1 && side <= MAX_IMAGE_SIDE
 // of `format`, in 64 bits so that no side up to MAX_IMAGE_SIDE overflows.
 int64_t chainBytes(int w, int h, ImageFormat format, int levels);
 
+// Whether `bytes` for a w × h image of `format` with `levels` levels fit the
+// memory limit. If not, adds the refusal to the error log, naming the file
+// `name` or, when it is null, the operation `what`.
+bool fitsMemoryLimit(int64_t bytes, int64_t w, int64_t h, ImageFormat format, int levels,
+                     const char *name, const char *what);
+
 // Gives `image` a buffer of `levels` levels (ALL_LEVELS: the complete chain)
 // of a w × h picture of `format`, leaving levelCount 0. Fails for a side
-// outside 1 … MAX_IMAGE_SIDE or a size beyond 32 bits. With `zero` the buffer
-// starts zeroed, so that decoding which stops early leaves zeros.
-bool allocateImage(Image &image, int64_t w, int64_t h, ImageFormat format, int levels, bool zero);
+// outside 1 … MAX_IMAGE_SIDE, or past the memory limit (logged, naming the
+// file `name`). With `zero` the buffer starts zeroed, so that decoding which
+// stops early leaves zeros.
+bool allocateImage(Image &image, int64_t w, int64_t h, ImageFormat format, int levels, bool zero,
+                   const char *name);
 
 inline int levelsFor(bool reserveMipMaps) { return reserveMipMaps ? ALL_LEVELS : 1; }
 

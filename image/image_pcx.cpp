@@ -38,7 +38,7 @@ void encodeLine(std::vector<unsigned char> &out, const unsigned char *line, size
 
 } // namespace
 
-bool Image::loadPCXFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps) {
+bool Image::loadPCXFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps, const char *name) {
     clear();
     const unsigned char *file = static_cast<const unsigned char *>(data);
     if (!file || size < size_t(PCX_HEADER_SIZE))
@@ -74,7 +74,7 @@ bool Image::loadPCXFromMemory(const void *data, size_t size, bool rgbOrder, bool
     if (decodedBytes > int64_t(srcSize / 2) * 63 + int64_t(srcSize % 2))
         return false;
 
-    if (!allocateImage(*this, w, h, Rgb8, levelsFor(reserveMipMaps), true))
+    if (!allocateImage(*this, w, h, Rgb8, levelsFor(reserveMipMaps), true, name))
         return false;
 
     size_t in = 0;

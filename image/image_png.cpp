@@ -46,7 +46,7 @@ void onWarning(png_structp, png_const_charp) {}
 // Runs the libpng part of the read; kept apart from loadPNGFromMemory so that
 // no object with a destructor lives across setjmp.
 bool readPNG(png_structp png, png_infop info, Image &image, bool reserveMipMaps, size_t fileSize,
-             png_bytep *volatile *rows) {
+             const char *name, png_bytep *volatile *rows) {
     if (setjmp(png_jmpbuf(png)))
         return false;
 
@@ -85,7 +85,7 @@ bool readPNG(png_structp png, png_infop info, Image &image, bool reserveMipMaps,
         return false;
 
     if (!allocateImage(image, w, h, fmt, levelsFor(reserveMipMaps),
-                       interlace != PNG_INTERLACE_NONE))
+                       interlace != PNG_INTERLACE_NONE, name))
         return false;
     *rows = static_cast<png_bytep *>(png_malloc(png, sizeof(png_bytep) * h));
     for (png_uint_32 y = 0; y < h; y++)
@@ -115,7 +115,7 @@ bool writePNG(png_structp png, png_infop info, const Image &image,
 
 } // namespace
 
-bool Image::loadPNGFromMemory(const void *data, size_t size, bool, bool reserveMipMaps) {
+bool Image::loadPNGFromMemory(const void *data, size_t size, bool, bool reserveMipMaps, const char *name) {
     clear();
     const unsigned char *file = static_cast<const unsigned char *>(data);
     if (!file || size < 8 || png_sig_cmp(file, 0, 8) != 0)
@@ -141,7 +141,7 @@ bool Image::loadPNGFromMemory(const void *data, size_t size, bool, bool reserveM
 #endif
 
     png_bytep *rows = nullptr;
-    bool ok = readPNG(png, info, *this, reserveMipMaps, size, &rows);
+    bool ok = readPNG(png, info, *this, reserveMipMaps, size, name, &rows);
     png_free(png, rows);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok)

@@ -28,7 +28,7 @@ void readMapEntry(const unsigned char *entry, int entryBytes, unsigned char bgr[
 
 } // namespace
 
-bool Image::loadTGAFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps) {
+bool Image::loadTGAFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps, const char *name) {
     clear();
     const unsigned char *file = static_cast<const unsigned char *>(data);
     if (!file || size < size_t(TGA_HEADER_SIZE))
@@ -62,11 +62,19 @@ bool Image::loadTGAFromMemory(const void *data, size_t size, bool rgbOrder, bool
     int64_t pixelCount = int64_t(w) * h;
     int64_t decodedBytes = pixelCount * bytesPerPixel;
     bool rle = (imageType & 8) != 0;
+    // At best one packet of 1 + b bytes gives 128 pixels.
+    if (rle ? pixelCount > int64_t(srcSize / size_t(1 + bytesPerPixel)) * 128
+            : decodedBytes > int64_t(srcSize))
+        return false;
+
+    // Allocated first, so that the memory limit is checked before the
+    // run-length buffer, which is never larger, exists.
+    ImageFormat fmt = depth == 8 ? (mapped ? Rgb8 : Intensity8) : depth == 24 ? Rgb8 : Rgba8;
+    if (!allocateImage(*this, w, h, fmt, levelsFor(reserveMipMaps), false, name))
+        return false;
+
     std::vector<unsigned char> decoded;
     if (rle) {
-        // At best one packet of 1 + b bytes gives 128 pixels.
-        if (pixelCount > int64_t(srcSize / size_t(1 + bytesPerPixel)) * 128)
-            return false;
         decoded.assign(size_t(decodedBytes), 0);
         size_t in = 0, out = 0;
         size_t b = size_t(bytesPerPixel);
@@ -93,13 +101,7 @@ bool Image::loadTGAFromMemory(const void *data, size_t size, bool rgbOrder, bool
             }
         }
         src = decoded.data();
-    } else if (decodedBytes > int64_t(srcSize)) {
-        return false;
     }
-
-    ImageFormat fmt = depth == 8 ? (mapped ? Rgb8 : Intensity8) : depth == 24 ? Rgb8 : Rgba8;
-    if (!allocateImage(*this, w, h, fmt, levelsFor(reserveMipMaps), false))
-        return false;
 
     int r = rgbOrder ? 2 : 0, b = rgbOrder ? 0 : 2;
     int outBytes = getBytesPerPixel(fmt);
