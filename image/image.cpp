@@ -256,14 +256,15 @@ bool Image::loadImageFromMemory(const void *data, size_t size, ImageFileType typ
 
     int newWidth = roundToPowerOfTwo(width);
     int newHeight = roundToPowerOfTwo(height);
-    // Block formats cannot be resized; they keep their size.
-    bool resized = (newWidth != width || newHeight != height) && !isCompressedFormat(format);
-    if (resized) {
+    // Only 8-bit formats are resized; the others keep their size.
+    bool resizable = format >= Intensity8 && format <= Rgba8;
+    if (resizable && (newWidth != width || newHeight != height)) {
         // Checked here, so that the refusal names the file and the load fails
         // rather than leave an image the caller did not ask for.
         int levels = mode == BuildMipMaps ? ALL_LEVELS : 1;
-        if (!fitsMemoryLimit(chainBytes(newWidth, newHeight, format, levels), newWidth, newHeight,
-                             format, levels, name, nullptr)) {
+        if (!imagedetail::fitsMemoryLimit(
+                imagedetail::chainBytes(newWidth, newHeight, format, levels), newWidth, newHeight,
+                format, levels, name, nullptr)) {
             clear();
             return false;
         }
@@ -376,6 +377,21 @@ int64_t chainBytes(int w, int h, ImageFormat format, int levels) {
     return sum * unit;
 }
 
+namespace {
+
+// "N bytes", with the size in MiB too when it is at least one.
+std::string byteCount(int64_t bytes) {
+    std::string text = std::to_string(bytes) + " bytes";
+    if (bytes >= (int64_t(1) << 20)) {
+        char mib[32];
+        snprintf(mib, sizeof mib, " (%.1f MiB)", double(bytes) / 1048576.0);
+        text += mib;
+    }
+    return text;
+}
+
+} // namespace
+
 bool fitsMemoryLimit(int64_t bytes, int64_t w, int64_t h, ImageFormat format, int levels,
                      const char *name, const char *what) {
     if (bytes <= memoryLimit)
@@ -388,12 +404,9 @@ bool fitsMemoryLimit(int64_t bytes, int64_t w, int64_t h, ImageFormat format, in
             " image";
     if (chain > 1)
         line += " of " + std::to_string(chain) + " levels";
-    char text[160];
-    snprintf(text, sizeof text,
-             " needs %lld bytes (%.1f MiB), over the image memory limit of %lld bytes (%.1f MiB)",
-             (long long)bytes, double(bytes) / 1048576.0, (long long)memoryLimit,
-             double(memoryLimit) / 1048576.0);
-    addError((line + text).c_str());
+    line +=
+        " needs " + byteCount(bytes) + ", over the image memory limit of " + byteCount(memoryLimit);
+    addError(line.c_str());
     return false;
 }
 

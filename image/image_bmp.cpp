@@ -18,7 +18,8 @@ size_t bmpRowSize(int64_t width, int bytesPerPixel) {
 
 } // namespace
 
-bool Image::loadBMPFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps, const char *name) {
+bool Image::loadBMPFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps,
+                              const char *name) {
     clear();
     const unsigned char *file = static_cast<const unsigned char *>(data);
     if (!file || size < size_t(BMP_HEADER_SIZE) || read16(file) != 0x4D42)

@@ -125,8 +125,7 @@ bool Image::createMipMaps() {
     if (levelCount <= 1) {
         size_t levelBytes = size_t(getDataSize(0, 1, None));
         int64_t total = chainBytes(width, height, format, ALL_LEVELS);
-        if (!fitsMemoryLimit(total, width, height, format, ALL_LEVELS, nullptr,
-                             "Building mipmaps"))
+        if (!fitsMemoryLimit(total, width, height, format, ALL_LEVELS, nullptr, "Building mipmaps"))
             return false;
         unsigned char *grown = new unsigned char[size_t(total)];
         memcpy(grown, pixels, levelBytes);

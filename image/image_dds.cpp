@@ -29,7 +29,8 @@ bool isRgb565Layout(const unsigned char *h) {
 
 } // namespace
 
-bool Image::loadDDSFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps, const char *name) {
+bool Image::loadDDSFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps,
+                              const char *name) {
     clear();
     const unsigned char *file = static_cast<const unsigned char *>(data);
     if (!file || size < size_t(DDS_HEADER_SIZE) || read32(file) != fourCC("DDS "))

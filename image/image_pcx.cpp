@@ -38,7 +38,8 @@ void encodeLine(std::vector<unsigned char> &out, const unsigned char *line, size
 
 } // namespace
 
-bool Image::loadPCXFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps, const char *name) {
+bool Image::loadPCXFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps,
+                              const char *name) {
     clear();
     const unsigned char *file = static_cast<const unsigned char *>(data);
     if (!file || size < size_t(PCX_HEADER_SIZE))

@@ -84,8 +84,8 @@ bool readPNG(png_structp png, png_infop info, Image &image, bool reserveMipMaps,
     if (png_get_rowbytes(png, info) != rowBytes)
         return false;
 
-    if (!allocateImage(image, w, h, fmt, levelsFor(reserveMipMaps),
-                       interlace != PNG_INTERLACE_NONE, name))
+    if (!allocateImage(image, w, h, fmt, levelsFor(reserveMipMaps), interlace != PNG_INTERLACE_NONE,
+                       name))
         return false;
     *rows = static_cast<png_bytep *>(png_malloc(png, sizeof(png_bytep) * h));
     for (png_uint_32 y = 0; y < h; y++)
@@ -115,7 +115,8 @@ bool writePNG(png_structp png, png_infop info, const Image &image,
 
 } // namespace
 
-bool Image::loadPNGFromMemory(const void *data, size_t size, bool, bool reserveMipMaps, const char *name) {
+bool Image::loadPNGFromMemory(const void *data, size_t size, bool, bool reserveMipMaps,
+                              const char *name) {
     clear();
     const unsigned char *file = static_cast<const unsigned char *>(data);
     if (!file || size < 8 || png_sig_cmp(file, 0, 8) != 0)

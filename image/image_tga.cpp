@@ -28,7 +28,8 @@ void readMapEntry(const unsigned char *entry, int entryBytes, unsigned char bgr[
 
 } // namespace
 
-bool Image::loadTGAFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps, const char *name) {
+bool Image::loadTGAFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps,
+                              const char *name) {
     clear();
     const unsigned char *file = static_cast<const unsigned char *>(data);
     if (!file || size < size_t(TGA_HEADER_SIZE))

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -162,6 +165,58 @@ TEST_F(Imgconv, FailuresAreOneLineAndLeaveNoFile) {
     Result help = run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("usage: imgconv"), std::string::npos);
+}
+
+TEST_F(Imgconv, MaxMemoryLowersAndRaisesTheLimit) {
+    writeImage("in.png", 512, 512, Rgba8, noise(512 * 512 * 4)); // 1 MiB
+    ASSERT_EQ(run("--max-memory 1 in.png out.tga").status, 0);
+    Result lowered = run("--max-memory 1 --mipmaps in.png out.bmp");
+    EXPECT_EQ(lowered.status, 1);
+    EXPECT_EQ(lowered.output,
+              "imgconv: cannot read \"in.png\": a 512 x 512 Rgba8 image of 10 levels needs 1398100 "
+              "bytes (1.3 MiB), over the image memory limit of 1048576 bytes (1.0 MiB); "
+              "--max-memory raises it\n");
+    EXPECT_FALSE(exists("out.bmp"));
+    Result resized = run("--max-memory 1 --resize 1024x512 in.png out.bmp");
+    EXPECT_EQ(resized.status, 1);
+    EXPECT_EQ(resized.output,
+              "imgconv: Resizing: a 1024 x 512 Rgba8 image needs 2097152 bytes (2.0 MiB), over the "
+              "image memory limit of 1048576 bytes (1.0 MiB); --max-memory raises it\n");
+    EXPECT_FALSE(exists("out.bmp"));
+    EXPECT_EQ(run("--max-memory 2 --resize 1024x512 in.png out.bmp").status, 0);
+
+    // A 65 KB PNG that reads as 2 GiB: refused at the default limit and at a
+    // raised one, with the process staying small.
+    ASSERT_TRUE(writeBytes(path("huge.png"), paletteWithTransparency(32768, 16383)));
+    const char *const limits[][2] = {{"", "1073741824 bytes (1024.0 MiB)"},
+                                     {"--max-memory 2047 ", "2146435072 bytes (2047.0 MiB)"}};
+    for (const auto &limit : limits) {
+        Result r = run(std::string(limit[0]) + "huge.png out.tga");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.output, std::string("imgconv: cannot read \"huge.png\": a 32768 x 16383 Rgba8 "
+                                        "image needs 2147352576 bytes (2047.9 MiB), over the "
+                                        "image memory limit of ") +
+                                limit[1] + "; --max-memory raises it\n");
+    }
+    pid_t child = fork();
+    if (child == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 2);
+        execl(IMGCONV_PATH, IMGCONV_PATH, "--info", path("huge.png").c_str(), (char *)nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage = {};
+    ASSERT_EQ(wait4(child, &status, 0, &usage), child);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "peak of " << usage.ru_maxrss << " KiB";
+
+    for (const char *bad : {"0", "2049", "12x", ""}) {
+        Result r = run(std::string("--max-memory '") + bad + "' in.png out.tga");
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_EQ(r.output, "imgconv: --max-memory needs a size in MiB from 1 to 2048 (see "
+                            "imgconv --help)\n");
+    }
 }
 
 } // namespace

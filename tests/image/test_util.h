@@ -53,6 +53,10 @@ inline uint32_t get16(const Bytes &b, size_t at) {
     return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8);
 }
 
+// A valid 1-bit palette PNG with transparency, all rows zero: a few tens of
+// kilobytes however large, which read as a w × h Rgba8 image.
+Bytes paletteWithTransparency(uint32_t w, uint32_t h);
+
 // A fresh directory under the test temp area, removed by the caller's fixture.
 std::string makeTempDir();
 void removeTree(const std::string &path);

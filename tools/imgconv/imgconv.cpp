@@ -1,5 +1,6 @@
 // imgconv: converts between DDS, PNG, TGA, BMP and PCX files and applies the
 // image library's conversions on the way; --info describes a file.
+#include "core/error_log.h"
 #include "core/file.h"
 #include "image/image.h"
 
@@ -24,6 +25,7 @@ const char *const USAGE =
     "  --normal-map            turn a grey height map into a normal map\n"
     "  --normal-map-height     the same, keeping the height as alpha\n"
     "  --blue-first            read and write 3- and 4-channel pixels blue first\n"
+    "  --max-memory MIB        the most one image may take, in MiB (default 1024, at most 2048)\n"
     "  --info IN               print width, height, level count and format of IN\n"
     "  --help                  show this text\n";
 
@@ -38,6 +40,14 @@ int usageError(const std::string &message) {
 }
 
 std::string quoted(const char *name) { return std::string("\"") + name + "\""; }
+
+// The image library logs only a refusal for the memory limit: when a step
+// failed with one, that line is the reason.
+bool refusedForMemory() { return errorCount() > 0; }
+
+int memoryFailure(const std::string &prefix) {
+    return fail(prefix + errorLine(errorCount() - 1) + "; --max-memory raises it");
+}
 
 const char *typeName(ImageFileType type) {
     static const char *const names[] = {"unknown", "DDS", "PNG", "TGA", "BMP", "PCX"};
@@ -57,26 +67,28 @@ int readImage(const char *name, Image &image, bool rgbOrder, MipMapMode mode, bo
         // Straight to the reader: no rounding of the sides, the file's own levels.
         switch (type) {
         case IMAGE_FILE_DDS:
-            ok = image.loadDDSFromMemory(data.data(), data.size(), rgbOrder, true);
+            ok = image.loadDDSFromMemory(data.data(), data.size(), rgbOrder, true, name);
             break;
         case IMAGE_FILE_PNG:
-            ok = image.loadPNGFromMemory(data.data(), data.size(), rgbOrder, false);
+            ok = image.loadPNGFromMemory(data.data(), data.size(), rgbOrder, false, name);
             break;
         case IMAGE_FILE_TGA:
-            ok = image.loadTGAFromMemory(data.data(), data.size(), rgbOrder, false);
+            ok = image.loadTGAFromMemory(data.data(), data.size(), rgbOrder, false, name);
             break;
         case IMAGE_FILE_BMP:
-            ok = image.loadBMPFromMemory(data.data(), data.size(), rgbOrder, false);
+            ok = image.loadBMPFromMemory(data.data(), data.size(), rgbOrder, false, name);
             break;
         default:
-            ok = image.loadPCXFromMemory(data.data(), data.size(), rgbOrder, false);
+            ok = image.loadPCXFromMemory(data.data(), data.size(), rgbOrder, false, name);
             break;
         }
         if (ok && image.levelCount == 0)
             image.levelCount = 1;
     } else {
-        ok = image.loadImageFromMemory(data.data(), data.size(), type, rgbOrder, mode);
+        ok = image.loadImageFromMemory(data.data(), data.size(), type, rgbOrder, mode, name);
     }
+    if (!ok && refusedForMemory())
+        return memoryFailure("cannot read ");
     if (!ok)
         return fail("cannot read " + quoted(name) + ": not a supported or valid " + typeName(type) +
                     " file");
@@ -175,6 +187,13 @@ int main(int argc, char **argv) {
                 filter = Bicubic;
             else
                 return usageError("--filter needs nearest, bilinear or bicubic");
+        } else if (arg == "--max-memory") {
+            const char *size = value("--max-memory");
+            char *end = nullptr;
+            long mib = size ? strtol(size, &end, 10) : 0;
+            if (!size || end == size || *end || mib < 1 || mib > 2048)
+                return usageError("--max-memory needs a size in MiB from 1 to 2048");
+            setImageMemoryLimit(int64_t(mib) << 20);
         } else if (arg == "--info") {
             info = value("--info");
             if (!info)
@@ -203,20 +222,26 @@ int main(int argc, char **argv) {
     if (int status =
             readImage(files[0], image, rgbOrder, mipmaps ? BuildMipMaps : NoMipMaps, false))
         return status;
-    if (decompress)
-        image.decompress(rgbOrder);
+    if (decompress && !image.decompress(rgbOrder))
+        return memoryFailure("");
     if (resize) {
-        if (!image.resize(newWidth, newHeight, filter))
+        if (!image.resize(newWidth, newHeight, filter)) {
+            if (refusedForMemory())
+                return memoryFailure("");
             return fail(std::string("cannot resize a ") + getFormatName(image.format) + " image" +
                         (isCompressedFormat(image.format) ? " (try --decompress)" : ""));
-        if (mipmaps)
-            image.createMipMaps();
+        }
+        if (mipmaps && !image.createMipMaps() && refusedForMemory())
+            return memoryFailure("");
     }
     if (grey && image.format != Intensity8 && !image.toGrayscale(rgbOrder, true))
         return fail(std::string("cannot convert a ") + getFormatName(image.format) +
                     " image to grey");
-    if (normalMap && !image.toNormalMap(rgbOrder, keepHeight))
+    if (normalMap && !image.toNormalMap(rgbOrder, keepHeight)) {
+        if (refusedForMemory())
+            return memoryFailure("");
         return fail(std::string("cannot make a normal map of a ") + getFormatName(image.format) +
                     " image (it needs a grey height map; add --grey)");
+    }
     return writeImage(files[1], image, rgbOrder);
 }
