@@ -78,6 +78,15 @@ protected:
     }
 };
 
+// Bytes of the first `levels` levels of a w × h image of `format`.
+int64_t bytesOf(int w, int h, ImageFormat format, int levels) {
+    Image sizer;
+    sizer.width = w;
+    sizer.height = h;
+    sizer.format = format;
+    return sizer.getDataSize(0, levels, None);
+}
+
 bool startsWith(const std::string &text, const std::string &start) {
     return text.compare(0, start.size(), start) == 0;
 }
@@ -138,13 +147,9 @@ Bytes writeCase(const LimitCase &c) {
     if (c.type == IMAGE_FILE_PNG && c.held == Rgba8 && c.written == None)
         return paletteWithTransparency(uint32_t(c.width), uint32_t(c.height));
     Image image;
-    Image sizer;
-    sizer.width = c.width;
-    sizer.height = c.height;
-    sizer.format = c.written;
     bool mipmapped = c.type == IMAGE_FILE_DDS && c.mode != NoMipMaps;
     makeImage(image, c.width, c.height, c.written,
-              noise(size_t(sizer.getDataSize(0, mipmapped ? ALL_LEVELS : 1, None))));
+              noise(size_t(bytesOf(c.width, c.height, c.written, mipmapped ? ALL_LEVELS : 1))));
     if (mipmapped)
         image.levelCount = image.getFullLevelCount();
     Bytes file;
@@ -170,11 +175,7 @@ TEST_F(ImageBudget, EachReaderLoadsJustUnderTheLimitAndRefusesJustOver) {
     for (const LimitCase &c : cases) {
         Bytes file = writeCase(c);
         ASSERT_FALSE(file.empty()) << c.name;
-        Image sizer;
-        sizer.width = c.width;
-        sizer.height = c.height;
-        sizer.format = c.held;
-        int64_t need = sizer.getDataSize(0, c.mode == NoMipMaps ? 1 : ALL_LEVELS, None);
+        int64_t need = bytesOf(c.width, c.height, c.held, c.mode == NoMipMaps ? 1 : ALL_LEVELS);
 
         setImageMemoryLimit(need);
         clearErrors();
@@ -208,10 +209,7 @@ TEST_F(ImageBudget, RoundingUpForMipMapsCountsAgainstTheLimit) {
     makeImage(source, 48, 48, Rgb8, noise(48 * 48 * 3));
     Bytes bmp;
     ASSERT_TRUE(source.saveBMPToMemory(bmp, true));
-    Image sizer;
-    sizer.width = sizer.height = 64;
-    sizer.format = Rgb8;
-    int64_t need = sizer.getDataSize(0, ALL_LEVELS, None);
+    int64_t need = bytesOf(64, 64, Rgb8, ALL_LEVELS);
 
     setImageMemoryLimit(need - 1);
     Image image;
@@ -253,15 +251,9 @@ TEST_F(ImageBudget, GrowingConversionsRefuseAndLeaveTheImageUntouched) {
          "Making a normal map: a 8 x 4 Rgba8 image needs 128 bytes"},
     };
     for (const Conversion &c : conversions) {
-        Image sizer;
-        sizer.width = c.resultWidth;
-        sizer.height = c.resultHeight;
-        sizer.format = c.result;
-        int64_t need = sizer.getDataSize(0, c.mipmapped ? ALL_LEVELS : 1, None);
-        sizer.format = c.format;
-        sizer.width = c.width;
-        sizer.height = c.height;
-        Bytes data = noise(size_t(sizer.getDataSize(0, 1, None)));
+        int64_t need =
+            bytesOf(c.resultWidth, c.resultHeight, c.result, c.mipmapped ? ALL_LEVELS : 1);
+        Bytes data = noise(size_t(bytesOf(c.width, c.height, c.format, 1)));
 
         Image image;
         makeImage(image, c.width, c.height, c.format, data);
