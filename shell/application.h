@@ -5,6 +5,7 @@
 
 #include "core/string.h"
 #include "core/vec.h"
+#include "interaction/font.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -14,13 +15,6 @@ class Image;
 class Menu;
 class DisplayModeList;
 struct PixelFormatRequest;
-
-// One record of a .font file: texture edges and the advance as a multiple of
-// the character width; ratio 0 marks a character the font lacks.
-struct FontGlyph {
-    float s0, t0, s1, t1, ratio;
-};
-static_assert(sizeof(FontGlyph) == 20, "glyph records are read straight from .font files");
 
 // One 24-byte record of a demo file.
 struct DemoFrame {

@@ -2,7 +2,9 @@
 // cells: a white texture with coverage in alpha, and the .font glyph table.
 #pragma once
 
-#include "shell/application.h"
+#include "interaction/font.h"
+
+class Image;
 
 const int FONT_CELL = 64;
 const int FONT_TEXTURE_SIZE = 16 * FONT_CELL;
