@@ -1,0 +1,219 @@
+#!/usr/bin/env python3
+"""The layering rules, read from the sources themselves.
+
+  check_layers.py SOURCE_DIR [--no-sdl PROGRAM...]
+
+Fails, naming the file and the line, when a file includes a header of a
+layer above its own, when a file other than the SDL platform (and its test)
+includes SDL, or when a file outside render/ and scene/ calls an OpenGL
+entry point. With --no-sdl, also when one of the given programs needs the
+SDL library at run time.
+"""
+
+import os
+import re
+import subprocess
+import sys
+
+# Lowest first; a file may include headers of its own layer and those below.
+LAYERS = ["core", "image", "render", "platform", "framework", "scene", "tools"]
+
+# Files whose layer is not their folder's.
+FILE_LAYERS = {
+    "render/gl_application.h": "framework",
+    "render/gl_application.cpp": "framework",
+    "shell/platform.h": "platform",
+    "shell/keys.h": "platform",
+    "shell/platform_sdl.cpp": "platform",
+    "shell/fake_platform.h": "platform",
+    "shell/fake_platform.cpp": "platform",
+    # Tests of GLApplication, which sit with the render tests.
+    "tests/render/gl_application_test.cpp": "framework",
+    "tests/render/render_gl_test.cpp": "framework",
+    "tests/render/fullscreen_cycle_test.cpp": "framework",
+}
+
+FOLDER_LAYERS = {
+    "core": "core",
+    "image": "image",
+    "render": "render",
+    "shell": "framework",
+    "interaction": "framework",
+    "scene": "scene",
+    "fuzz": "image",
+}
+
+# The image tool is built on the image library alone.
+TOOL_LAYERS = {"tools/imgconv": "image"}
+
+SDL_FILES = {"shell/platform_sdl.cpp", "tests/shell/platform_sdl_test.cpp"}
+GL_FOLDERS = {"render", "scene"}
+
+SOURCE_FOLDERS = ["core", "image", "render", "shell", "interaction", "scene", "tools", "tests",
+                  "bench", "fuzz"]
+SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cpp", ".inc", ".def")
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+IDENTIFIER_CALL = re.compile(r"\b(gl[A-Z][A-Za-z0-9_]*)\s*\(")
+
+
+def home_folder(path):
+    """The subsystem a file belongs to: its top folder, or for tests and
+    benchmarks the subsystem folder they mirror."""
+    parts = path.split("/")
+    if parts[0] in ("tests", "bench") and len(parts) > 2:
+        return parts[1]
+    return parts[0]
+
+
+def layer_of(path):
+    if path in FILE_LAYERS:
+        return FILE_LAYERS[path]
+    for prefix, layer in TOOL_LAYERS.items():
+        if path.startswith(prefix + "/"):
+            return layer
+    home = home_folder(path)
+    if home == "tools":
+        return "tools"
+    return FOLDER_LAYERS.get(home)
+
+
+def strip_comments_and_literals(text):
+    """The code with comments, strings and character literals blanked, line
+    breaks kept so that line numbers stay right."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith("//", i):
+            j = text.find("\n", i)
+            i = n if j < 0 else j
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            out.append("\n" * text.count("\n", i, j))
+            i = j
+        elif c in "\"'":
+            j = i + 1
+            while j < n and text[j] != c and text[j] != "\n":
+                j += 2 if text[j] == "\\" else 1
+            out.append(" ")
+            i = j + 1
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+def gl_entry_points(root):
+    """Every gl* name of the GL table: the identifiers of render/gl_api.h and
+    of the project headers it includes."""
+    names, seen, todo = set(), set(), ["render/gl_api.h"]
+    while todo:
+        rel = todo.pop()
+        if rel in seen:
+            continue
+        seen.add(rel)
+        try:
+            with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+                text = f.read()
+        except OSError:
+            continue
+        for line in text.splitlines():
+            m = INCLUDE.match(line)
+            if m and m.group(1) == '"':
+                todo.append(m.group(2))
+        names.update(re.findall(r"\b(gl[A-Z][A-Za-z0-9_]*)\b", strip_comments_and_literals(text)))
+    return names
+
+
+def source_files(root):
+    for folder in SOURCE_FOLDERS:
+        for dirpath, dirnames, filenames in os.walk(os.path.join(root, folder)):
+            dirnames.sort()
+            for name in sorted(filenames):
+                if name.endswith(SOURCE_SUFFIXES):
+                    yield os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
+
+
+def resolve(root, path, included):
+    """The project file an include names, relative to the tree or to the
+    including file's folder; None for system headers."""
+    if os.path.isfile(os.path.join(root, included)):
+        return os.path.normpath(included).replace(os.sep, "/")
+    local = os.path.normpath(os.path.join(os.path.dirname(path), included)).replace(os.sep, "/")
+    if os.path.isfile(os.path.join(root, local)):
+        return local
+    return None
+
+
+def article(word):
+    return "an" if word[0] in "aeiou" else "a"
+
+
+def check_file(root, path, gl_names):
+    problems = []
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    own = layer_of(path)
+    for number, line in enumerate(text.splitlines(), 1):
+        m = INCLUDE.match(line)
+        if not m:
+            continue
+        included = m.group(2)
+        if re.match(r"SDL2?(/|_|\.h)", included) and path not in SDL_FILES:
+            problems.append(f"{path}:{number}: includes {included}: only the SDL platform may")
+            continue
+        target = resolve(root, path, included) if m.group(1) == '"' else None
+        if not target or own is None:
+            continue
+        theirs = layer_of(target)
+        if theirs and LAYERS.index(theirs) > LAYERS.index(own):
+            problems.append(f"{path}:{number}: includes {included}: {article(own)} {own} file "
+                            f"may not include {article(theirs)} {theirs} header")
+    if home_folder(path) not in GL_FOLDERS:
+        code = strip_comments_and_literals(text)
+        for number, line in enumerate(code.splitlines(), 1):
+            for name in IDENTIFIER_CALL.findall(line):
+                if name in gl_names:
+                    problems.append(f"{path}:{number}: calls {name}: OpenGL is called only in "
+                                    "render/ and scene/")
+    return problems
+
+
+def needs_sdl(program):
+    result = subprocess.run(["readelf", "-d", program], capture_output=True, text=True)
+    if result.returncode != 0:
+        return f"{program}: readelf failed: {result.stderr.strip()}"
+    if re.search(r"\(NEEDED\).*libSDL", result.stdout):
+        return f"{program}: links SDL, but its layer is below the platform"
+    return None
+
+
+def main(argv):
+    if len(argv) < 2:
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    root = argv[1]
+    programs = argv[3:] if len(argv) > 2 and argv[2] == "--no-sdl" else []
+    gl_names = gl_entry_points(root)
+    if not gl_names:
+        print("no GL entry points found in render/gl_api.h", file=sys.stderr)
+        return 1
+    problems = []
+    count = 0
+    for path in source_files(root):
+        count += 1
+        problems += check_file(root, path, gl_names)
+    for program in programs:
+        problem = needs_sdl(program)
+        if problem:
+            problems.append(problem)
+    for p in problems:
+        print(p)
+    print(f"{count} files, {len(programs)} programs: {len(problems)} layering problems")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
