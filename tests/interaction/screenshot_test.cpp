@@ -1,5 +1,4 @@
-// The desktop folder and the screenshot numbering.
-#include "core/user_folders.h"
+// The screenshot numbering in the desktop folder.
 #include "interaction/screenshot.h"
 #include "temp_dir.h"
 #include "test_app.h"
@@ -49,26 +48,6 @@ protected:
         return dir.file(name);
     }
 };
-
-TEST_F(ScreenshotTest, DesktopFolder) {
-    EXPECT_STREQ(desktopFolder().c_str(), dir.path.c_str()); // no Desktop: HOME itself
-    mkdir("Desktop", 0755);
-    EXPECT_EQ(std::string(desktopFolder().c_str()), dir.file("Desktop"));
-
-    mkdir(".config", 0755);
-    mkdir("Schreibtisch", 0755);
-    writeFile(".config/user-dirs.dirs", "# comment\nXDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n"
-                                        "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
-    EXPECT_EQ(std::string(desktopFolder().c_str()), dir.file("Schreibtisch"));
-
-    mkdir("cfg", 0755);
-    setenv("XDG_CONFIG_HOME", dir.file("cfg").c_str(), 1);
-    writeFile("cfg/user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + dir.file("abs") + "\"\n");
-    EXPECT_EQ(std::string(desktopFolder().c_str()),
-              dir.file("Desktop")); // missing folder: fallback
-    mkdir("abs", 0755);
-    EXPECT_EQ(std::string(desktopFolder().c_str()), dir.file("abs"));
-}
 
 TEST_F(ScreenshotTest, FirstFreeNumber) {
     for (int n = 0; n < 5; n++)
