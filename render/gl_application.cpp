@@ -40,18 +40,8 @@ void *platformProcAddress(const char *name) {
 }
 
 GLContextRequest contextRequest(const PixelFormatRequest &r, int samples) {
-    GLContextRequest c;
-    c.redBits = r.redBits;
-    c.greenBits = r.greenBits;
-    c.blueBits = r.blueBits;
-    c.alphaBits = r.alphaBits;
-    c.depthBits = r.depthBits;
-    c.stencilBits = r.stencilBits;
-    c.accumBits = r.accumBits >> 2;
-    c.multisampleBuffers = samples > 0 ? 1 : 0;
-    c.multisampleSamples = samples > 0 ? samples : 0;
-    c.doubleBuffer = true;
-    return c;
+    return GLContextRequest{r, r.accumBits >> 2, samples > 0 ? 1 : 0, samples > 0 ? samples : 0,
+                            true};
 }
 
 GLContextRequest legacyRequest() {

@@ -5,15 +5,10 @@
 #pragma once
 
 #include "shell/application.h"
+#include "shell/platform.h"
 
 // Buffer sizes the application asks for; selectPixelFormat may change them.
-struct PixelFormatRequest {
-    int32_t redBits;
-    int32_t greenBits;
-    int32_t blueBits;
-    int32_t alphaBits;
-    int32_t depthBits;
-    int32_t stencilBits;
+struct PixelFormatRequest : BufferBits {
     int32_t accumBits; // all four channels together
     int32_t fsaaLevel; // samples per pixel; 0 none
 };

@@ -16,14 +16,19 @@ struct PlatformDisplayMode {
     int32_t index;   // enumeration index on the display
 };
 
-// Buffer sizes for the OpenGL context. A zero size asks for none.
-struct GLContextRequest {
+// Colour, depth and stencil sizes in bits, as the application asks for them
+// and as the platform is asked for them. A zero size asks for none.
+struct BufferBits {
     int32_t redBits;
     int32_t greenBits;
     int32_t blueBits;
     int32_t alphaBits;
     int32_t depthBits;
     int32_t stencilBits;
+};
+
+// Buffer sizes for the OpenGL context.
+struct GLContextRequest : BufferBits {
     int32_t accumBits;          // per colour channel of the accumulation buffer
     int32_t multisampleBuffers; // 0 or 1
     int32_t multisampleSamples;
