@@ -124,6 +124,13 @@ Image::~Image() {
         delete[] pixels;
 }
 
+void imagedetail::adoptPixels(Image &image, unsigned char *pixels) {
+    if (image.ownsPixels)
+        delete[] image.pixels;
+    image.pixels = pixels;
+    image.ownsPixels = true;
+}
+
 void Image::clear() {
     if (ownsPixels)
         delete[] pixels;
@@ -186,65 +193,55 @@ int Image::getDataSize(int firstLevel, int count, ImageFormat sizeFormat) const 
                                               : getBytesPerPixel(sizeFormat);
     if (unit == 0 || firstLevel < 0)
         return 0;
-    int64_t w = int64_t(getWidth(firstLevel)) * 2;
-    int64_t h = int64_t(getHeight(firstLevel)) * 2;
-    int64_t sum = 0;
-    bool blocks = isCompressedFormat(sizeFormat);
-    for (int i = 0; i < count; i++) {
-        if (w == 1 && h == 1)
-            break;
-        if (w > 1)
-            w >>= 1;
-        if (h > 1)
-            h >>= 1;
-        sum += blocks ? ((w + 3) / 4) * ((h + 3) / 4) : w * h;
-    }
-    int64_t bytes = sum * unit;
+    int64_t bytes = imagedetail::chainUnits(getWidth(firstLevel), getHeight(firstLevel), count,
+                                            isCompressedFormat(sizeFormat)) *
+                    unit;
     return bytes > INT32_MAX ? INT32_MAX : int(bytes);
 }
 
 int Image::getPixelCount(int firstLevel, int count) const {
     if (firstLevel < 0)
         return 0;
-    int64_t w = int64_t(getWidth(firstLevel)) * 2;
-    int64_t h = int64_t(getHeight(firstLevel)) * 2;
-    int64_t sum = 0;
-    for (int i = 0; i < count; i++) {
-        if (w == 1 && h == 1)
-            break;
-        if (w > 1)
-            w >>= 1;
-        if (h > 1)
-            h >>= 1;
-        sum += w * h;
-    }
+    int64_t sum =
+        imagedetail::chainUnits(getWidth(firstLevel), getHeight(firstLevel), count, false);
     return sum > INT32_MAX ? INT32_MAX : int(sum);
 }
+
+namespace {
+
+typedef bool (Image::*MemoryReader)(const void *, size_t, bool, bool, const char *);
+typedef bool (Image::*MemoryWriter)(std::vector<unsigned char> &, bool) const;
+
+// The codec of each file type, indexed by ImageFileType.
+const MemoryReader memoryReaders[] = {
+    nullptr,
+    &Image::loadDDSFromMemory,
+    &Image::loadPNGFromMemory,
+    &Image::loadTGAFromMemory,
+    &Image::loadBMPFromMemory,
+    &Image::loadPCXFromMemory,
+};
+const MemoryWriter memoryWriters[] = {
+    nullptr,
+    &Image::saveDDSToMemory,
+    &Image::savePNGToMemory,
+    &Image::saveTGAToMemory,
+    &Image::saveBMPToMemory,
+    &Image::savePCXToMemory,
+};
+const unsigned FILE_TYPE_COUNT = IMAGE_FILE_PCX + 1;
+static_assert(sizeof(memoryReaders) / sizeof(memoryReaders[0]) == FILE_TYPE_COUNT &&
+                  sizeof(memoryWriters) / sizeof(memoryWriters[0]) == FILE_TYPE_COUNT,
+              "one codec per file type");
+
+} // namespace
 
 bool Image::loadImageFromMemory(const void *data, size_t size, ImageFileType type, bool rgbOrder,
                                 MipMapMode mode, const char *name) {
     clear();
     bool reserve = mode > NoMipMaps;
-    bool ok = false;
-    switch (type) {
-    case IMAGE_FILE_DDS:
-        ok = loadDDSFromMemory(data, size, rgbOrder, reserve, name);
-        break;
-    case IMAGE_FILE_PNG:
-        ok = loadPNGFromMemory(data, size, rgbOrder, reserve, name);
-        break;
-    case IMAGE_FILE_TGA:
-        ok = loadTGAFromMemory(data, size, rgbOrder, reserve, name);
-        break;
-    case IMAGE_FILE_BMP:
-        ok = loadBMPFromMemory(data, size, rgbOrder, reserve, name);
-        break;
-    case IMAGE_FILE_PCX:
-        ok = loadPCXFromMemory(data, size, rgbOrder, reserve, name);
-        break;
-    default:
-        break;
-    }
+    bool ok = unsigned(type) < FILE_TYPE_COUNT && memoryReaders[type] &&
+              (this->*memoryReaders[type])(data, size, rgbOrder, reserve, name);
     if (!ok) {
         clear();
         return false;
@@ -320,20 +317,8 @@ IMAGE_FILE_READER(loadPCX)
 
 bool Image::saveImageToMemory(std::vector<unsigned char> &out, ImageFileType type,
                               bool rgbOrder) const {
-    switch (type) {
-    case IMAGE_FILE_DDS:
-        return saveDDSToMemory(out, rgbOrder);
-    case IMAGE_FILE_PNG:
-        return savePNGToMemory(out, rgbOrder);
-    case IMAGE_FILE_TGA:
-        return saveTGAToMemory(out, rgbOrder);
-    case IMAGE_FILE_BMP:
-        return saveBMPToMemory(out, rgbOrder);
-    case IMAGE_FILE_PCX:
-        return savePCXToMemory(out, rgbOrder);
-    default:
-        return false;
-    }
+    return unsigned(type) < FILE_TYPE_COUNT && memoryWriters[type] &&
+           (this->*memoryWriters[type])(out, rgbOrder);
 }
 
 bool Image::saveImage(const char *fileName, bool rgbOrder) const {
@@ -360,21 +345,24 @@ IMAGE_FILE_WRITER(savePCX)
 
 namespace imagedetail {
 
+int64_t chainUnits(int64_t w, int64_t h, int levels, bool blocks) {
+    int64_t sum = 0;
+    for (int i = 0; i < levels; i++) {
+        sum += blocks ? ((w + 3) / 4) * ((h + 3) / 4) : w * h;
+        if (w == 1 && h == 1)
+            break;
+        if (w > 1)
+            w >>= 1;
+        if (h > 1)
+            h >>= 1;
+    }
+    return sum;
+}
+
 int64_t chainBytes(int w, int h, ImageFormat format, int levels) {
     bool blocks = isCompressedFormat(format);
     int unit = blocks ? getBytesPerBlock(format) : getBytesPerPixel(format);
-    int64_t sum = 0;
-    int64_t lw = w < 1 ? 1 : w, lh = h < 1 ? 1 : h;
-    for (int i = 0; i < levels; i++) {
-        sum += blocks ? ((lw + 3) / 4) * ((lh + 3) / 4) : lw * lh;
-        if (lw == 1 && lh == 1)
-            break;
-        if (lw > 1)
-            lw >>= 1;
-        if (lh > 1)
-            lh >>= 1;
-    }
-    return sum * unit;
+    return chainUnits(w < 1 ? 1 : w, h < 1 ? 1 : h, levels, blocks) * unit;
 }
 
 namespace {

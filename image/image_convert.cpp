@@ -129,10 +129,7 @@ bool Image::createMipMaps() {
             return false;
         unsigned char *grown = new unsigned char[size_t(total)];
         memcpy(grown, pixels, levelBytes);
-        if (ownsPixels)
-            delete[] pixels;
-        pixels = grown;
-        ownsPixels = true;
+        adoptPixels(*this, grown);
     }
     levelCount = getFullLevelCount();
 
@@ -232,10 +229,7 @@ bool Image::resize(int newWidth, int newHeight, ResizeFilter filter) {
         }
     }
 
-    if (ownsPixels)
-        delete[] pixels;
-    pixels = out;
-    ownsPixels = true;
+    adoptPixels(*this, out);
     width = newWidth;
     height = newHeight;
     levelCount = 1;
@@ -279,10 +273,7 @@ bool Image::toNormalMap(bool rgbOrder, bool keepHeight) {
         }
     }
 
-    if (ownsPixels)
-        delete[] pixels;
-    pixels = out;
-    ownsPixels = true;
+    adoptPixels(*this, out);
     format = newFormat;
     return true;
 }
@@ -301,10 +292,7 @@ bool Image::toGrayscale(bool rgbOrder, bool shrinkBuffer) {
     if (shrinkBuffer) {
         unsigned char *shrunk = new unsigned char[count];
         memcpy(shrunk, pixels, count);
-        if (ownsPixels)
-            delete[] pixels;
-        pixels = shrunk;
-        ownsPixels = true;
+        adoptPixels(*this, shrunk);
     }
     return true;
 }

@@ -158,10 +158,7 @@ bool Image::decompress(bool rgbOrder) {
         decodeLevel(getPixels(level), getWidth(level), getHeight(level), format, rgbOrder,
                     out + getDataSize(0, level, newFormat), bpp);
     }
-    if (ownsPixels)
-        delete[] pixels;
-    pixels = out;
-    ownsPixels = true;
+    adoptPixels(*this, out);
     format = newFormat;
     return true;
 }

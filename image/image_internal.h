@@ -26,6 +26,11 @@ inline void write32(unsigned char *p, uint32_t v) {
 
 inline bool validSide(int64_t side) { return side >= 1 && side <= MAX_IMAGE_SIDE; }
 
+// Pixels (for block formats, 4 x 4 blocks) of `levels` levels of a chain
+// whose first level is w x h: each level halves both sides, and the chain
+// ends at 1 x 1.
+int64_t chainUnits(int64_t w, int64_t h, int levels, bool blocks);
+
 // Bytes of `levels` levels (ALL_LEVELS: the complete chain) of a w × h image
 // of `format`, in 64 bits so that no side up to MAX_IMAGE_SIDE overflows.
 int64_t chainBytes(int w, int h, ImageFormat format, int levels);
@@ -43,6 +48,9 @@ bool fitsMemoryLimit(int64_t bytes, int64_t w, int64_t h, ImageFormat format, in
 // stops early leaves zeros.
 bool allocateImage(Image &image, int64_t w, int64_t h, ImageFormat format, int levels, bool zero,
                    const char *name);
+
+// Frees the image's pixels if it owns them and makes it own `pixels` instead.
+void adoptPixels(Image &image, unsigned char *pixels);
 
 inline int levelsFor(bool reserveMipMaps) { return reserveMipMaps ? ALL_LEVELS : 1; }
 
