@@ -1,6 +1,7 @@
 // Whole-file reading and the per-user folders.
 #include "core/file.h"
 #include "core/user_folders.h"
+#include "tests/core/saved_env.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,11 @@
 
 namespace {
 
-// Works in a fresh folder that is also HOME, with XDG_CONFIG_HOME unset;
-// restores both afterwards.
+// Works in a fresh folder that is also HOME, with XDG_CONFIG_HOME unset.
 class FilesTest : public ::testing::Test {
 protected:
-    std::string dir, previousDir, savedHome, savedConfig;
-    bool hadHome = false, hadConfig = false;
+    std::string dir, previousDir;
+    SavedEnv home{"HOME"}, config{"XDG_CONFIG_HOME"};
 
     void SetUp() override {
         char name[] = "/tmp/candles-core-XXXXXX";
@@ -27,27 +27,11 @@ protected:
         char cwd[4096];
         previousDir = getcwd(cwd, sizeof cwd) ? cwd : "/";
         ASSERT_EQ(chdir(dir.c_str()), 0);
-        if (const char *h = getenv("HOME")) {
-            hadHome = true;
-            savedHome = h;
-        }
-        if (const char *c = getenv("XDG_CONFIG_HOME")) {
-            hadConfig = true;
-            savedConfig = c;
-        }
         setenv("HOME", dir.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
     }
 
     void TearDown() override {
-        if (hadHome)
-            setenv("HOME", savedHome.c_str(), 1);
-        else
-            unsetenv("HOME");
-        if (hadConfig)
-            setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
         ASSERT_EQ(chdir(previousDir.c_str()), 0);
         ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
     }

@@ -1,5 +1,6 @@
 // The screenshot numbering in the desktop folder.
 #include "interaction/screenshot.h"
+#include "tests/core/saved_env.h"
 #include "temp_dir.h"
 #include "test_app.h"
 
@@ -10,32 +11,12 @@ namespace {
 class ScreenshotTest : public InteractionTest {
 protected:
     TempDir dir;
-    std::string savedHome, savedConfig;
-    bool hadHome = false, hadConfig = false;
+    SavedEnv home{"HOME"}, config{"XDG_CONFIG_HOME"};
 
     void SetUp() override {
         InteractionTest::SetUp();
-        if (const char *h = getenv("HOME")) {
-            hadHome = true;
-            savedHome = h;
-        }
-        if (const char *c = getenv("XDG_CONFIG_HOME")) {
-            hadConfig = true;
-            savedConfig = c;
-        }
         setenv("HOME", dir.path.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
-    }
-    void TearDown() override {
-        if (hadHome)
-            setenv("HOME", savedHome.c_str(), 1);
-        else
-            unsetenv("HOME");
-        if (hadConfig)
-            setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-        InteractionTest::TearDown();
     }
 
     static bool exists(const std::string &path) {
