@@ -157,7 +157,7 @@ TEST_F(ConsoleTest, ConsoleKeyCharacterIsTypedAfterOpening) {
 
 TEST_F(ConsoleTest, ClipboardCopy) {
     consoleOpen = true;
-    fakePlatform.keysDown = {17};
+    fakePlatform.keysDown = {VK_CONTROL};
     a->consoleEditKey('C');
     EXPECT_EQ(fakePlatform.count("setClipboardText"), 0); // empty history: nothing
 
@@ -168,7 +168,7 @@ TEST_F(ConsoleTest, ClipboardCopy) {
     a->consoleEditKey(VK_INSERT);
     EXPECT_EQ(fakePlatform.count("setClipboardText"), 0);
 
-    fakePlatform.keysDown = {17};
+    fakePlatform.keysDown = {VK_CONTROL};
     a->consoleEditKey('C');
     a->consoleEditKey(VK_INSERT);
     EXPECT_EQ(fakePlatform.count("setClipboardText"), 2);

@@ -1,5 +1,6 @@
 // The screenshot numbering in the desktop folder.
 #include "interaction/screenshot.h"
+#include "shell/keys.h"
 #include "tests/core/saved_env.h"
 #include "temp_dir.h"
 #include "test_app.h"
@@ -66,8 +67,8 @@ TEST_F(ScreenshotTest, FailedCaptureWritesNothing) {
 }
 
 TEST_F(ScreenshotTest, ScreenshotKey) {
-    a->onKeyDown(120);
-    a->onKeyDown(120);
+    a->onKeyDown(VK_F9);
+    a->onKeyDown(VK_F9);
     EXPECT_TRUE(exists(shot(0)));
     EXPECT_TRUE(exists(shot(1)));
 }

@@ -1,6 +1,7 @@
 // Start-up, window passes, the frame loop, event effects, the fullscreen
 // restart cycle and the failure paths, through the fake platform.
 #include "shell/command_line.h"
+#include "shell/keys.h"
 #include "shell/settings_store.h"
 #include "shell/shell.h"
 #include "test_support.h"
@@ -170,7 +171,7 @@ TEST_F(LifecycleTest, AltEnterSwitchesToFullscreenAndBack) {
     fake->onPump = [](int pump) {
         if (pump == 2) {
             fake->queueMove(10, 20, 800, 600, false);
-            fake->queueSysKeyDown(13, true);
+            fake->queueSysKeyDown(VK_RETURN, true);
         }
         if (pump == 4) {
             EXPECT_TRUE(fullscreen);
@@ -178,7 +179,7 @@ TEST_F(LifecycleTest, AltEnterSwitchesToFullscreenAndBack) {
             EXPECT_EQ(centreX, 512);
             EXPECT_EQ(centreY, 384);
             EXPECT_EQ(fake->title, "1024x768");
-            fake->queueSysKeyDown(13, true);
+            fake->queueSysKeyDown(VK_RETURN, true);
         }
         if (pump > 20)
             fake->queueClose();
@@ -345,7 +346,7 @@ TEST_F(LifecycleTest, ScreenshotWithoutAFrameLimitIsTheFrameThatClosed) {
 TEST_F(LifecycleTest, ExecCommandsRunOnceAfterTheFirstLoad) {
     fake->onPump = [](int pump) {
         if (pump == 1)
-            fake->queueSysKeyDown(13, true); // a second window pass
+            fake->queueSysKeyDown(VK_RETURN, true); // a second window pass
     };
     EXPECT_EQ(run({"--frames", "3", "--exec", "setspeed 10", "--exec", "pos"}), 0);
     EXPECT_EQ(logOf({"load", "command", "processControls"}),

@@ -1,6 +1,7 @@
 // The SDL platform on the real X display of the test run: window events,
 // display modes, the OpenGL context and its fallback, clipboard, clocks.
 #include "shell/display_modes.h"
+#include "shell/keys.h"
 #include "shell/platform.h"
 #include "test_support.h"
 
@@ -171,7 +172,7 @@ TEST_F(PlatformSDLTest, CtrlIsTakenAtTheKeyPress) {
         for (SDL_Event e : c.batch)
             SDL_PushEvent(&e);
         platform->pumpEvents();
-        EXPECT_FALSE(platform->isKeyDown(17)); // afterwards, as the last event left it
+        EXPECT_FALSE(platform->isKeyDown(VK_CONTROL)); // afterwards, as the last event left it
         char *text = SDL_GetClipboardText();
         EXPECT_STREQ(text, c.copied ? "history\r\n" : "untouched");
         SDL_free(text);
