@@ -240,8 +240,8 @@ bool Image::loadImageFromMemory(const void *data, size_t size, ImageFileType typ
                                 MipMapMode mode, const char *name) {
     clear();
     bool reserve = mode > NoMipMaps;
-    bool ok = unsigned(type) < FILE_TYPE_COUNT && memoryReaders[type] &&
-              (this->*memoryReaders[type])(data, size, rgbOrder, reserve, name);
+    MemoryReader reader = unsigned(type) < FILE_TYPE_COUNT ? memoryReaders[type] : nullptr;
+    bool ok = reader && (this->*reader)(data, size, rgbOrder, reserve, name);
     if (!ok) {
         clear();
         return false;
@@ -317,8 +317,8 @@ IMAGE_FILE_READER(loadPCX)
 
 bool Image::saveImageToMemory(std::vector<unsigned char> &out, ImageFileType type,
                               bool rgbOrder) const {
-    return unsigned(type) < FILE_TYPE_COUNT && memoryWriters[type] &&
-           (this->*memoryWriters[type])(out, rgbOrder);
+    MemoryWriter writer = unsigned(type) < FILE_TYPE_COUNT ? memoryWriters[type] : nullptr;
+    return writer && (this->*writer)(out, rgbOrder);
 }
 
 bool Image::saveImage(const char *fileName, bool rgbOrder) const {
