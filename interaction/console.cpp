@@ -1,5 +1,5 @@
-// The console: line editing, the history and its clipboard copy, and the
-// command table of processCommand.
+// The console: line editing with recall and completion, the history and its
+// clipboard copy, and the command table of processCommand.
 #include "interaction/demo.h"
 #include "shell/keys.h"
 #include "interaction/tokenizer.h"
@@ -42,6 +42,22 @@ void Application::consoleEditKey(unsigned key) {
         if (consoleCursor < consoleLine.length)
             consoleLine.remove(consoleCursor, 1);
         break;
+    case VK_HOME:
+        consoleCursor = 0;
+        break;
+    case VK_END:
+        consoleCursor = consoleLine.length;
+        break;
+    case VK_UP:
+        recallLine(-1);
+        break;
+    case VK_DOWN:
+        recallLine(1);
+        break;
+    case VK_TAB:
+        if (consoleLine.length > 0)
+            completeCommand();
+        break;
     case VK_RETURN:
         runConsoleLine();
         break;
@@ -65,6 +81,10 @@ void Application::runConsoleLine() {
     if (consoleLine.length == 0)
         return;
     addConsoleLine((">" + consoleLine).c_str());
+    if (enteredLines.empty() || std::strcmp(enteredLines.back().c_str(), consoleLine.c_str()) != 0)
+        enteredLines.push_back(consoleLine);
+    recallIndex = enteredLines.size();
+    recallDraft.assign("");
 
     String response;
     bool ok = processCommand(response);
@@ -96,14 +116,93 @@ void Application::copyHistoryToClipboard() {
         platform->setClipboardText(text.c_str());
 }
 
+void Application::recallLine(int direction) {
+    if (direction < 0 ? recallIndex == 0 : recallIndex >= enteredLines.size())
+        return;
+    // The line being typed is kept while older ones are shown, and comes back
+    // after the newest.
+    if (recallIndex >= enteredLines.size())
+        recallDraft.assign(consoleLine);
+    recallIndex = direction < 0 ? recallIndex - 1 : recallIndex + 1;
+    consoleLine.assign(recallIndex < enteredLines.size() ? enteredLines[recallIndex] : recallDraft);
+    consoleCursor = consoleLine.length;
+}
+
+static char lowerCase(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
+
 static bool equalsIgnoringCase(const char *a, const char *b) {
     for (;; a++, b++) {
-        char ca = *a >= 'A' && *a <= 'Z' ? char(*a + 32) : *a;
-        char cb = *b >= 'A' && *b <= 'Z' ? char(*b + 32) : *b;
-        if (ca != cb)
+        if (lowerCase(*a) != lowerCase(*b))
             return false;
-        if (!ca)
+        if (!*a)
             return true;
+    }
+}
+
+// The framework's commands, as processCommand knows them, for completion.
+static const char *const frameworkCommands[] = {
+    "pos",   "setpos", "angles",  "setangles", "setspeed",
+    "width", "height", "demorec", "demostop",  "demoplay",
+};
+
+static bool startsWithIgnoringCase(const char *name, const char *prefix, unsigned n) {
+    for (unsigned i = 0; i < n; i++)
+        if (!name[i] || lowerCase(name[i]) != lowerCase(prefix[i]))
+            return false;
+    return true;
+}
+
+// Completes the command word when the cursor stands at its end: one match is
+// written out in full with a blank after it, several are extended to their
+// common start and listed in the history.
+void Application::completeCommand() {
+    // The word is found as processCommand will read it.
+    Tokenizer tokenizer(1);
+    tokenizer.setText(consoleLine.c_str());
+    const char *word = tokenizer.next(isLetterOrUnderscore);
+    if (!word || !isLetterOrUnderscore(word[0]) || consoleCursor != tokenizer.pos)
+        return;
+    const char *line = consoleLine.c_str();
+    unsigned start = tokenizer.start, end = tokenizer.pos;
+
+    Array<const char *> matches;
+    auto consider = [&](const char *name) {
+        if (!startsWithIgnoringCase(name, line + start, end - start))
+            return;
+        for (unsigned i = 0; i < matches.count; i++)
+            if (equalsIgnoringCase(matches[i], name))
+                return;
+        matches.add(name);
+    };
+    for (const char *name : frameworkCommands)
+        consider(name);
+    for (unsigned i = 0; i < commandNames.count; i++)
+        consider(commandNames[i]);
+    if (matches.count == 0)
+        return;
+
+    unsigned common = unsigned(std::strlen(matches[0]));
+    for (unsigned i = 1; i < matches.count; i++) {
+        unsigned n = 0;
+        while (n < common && lowerCase(matches[i][n]) == lowerCase(matches[0][n]))
+            n++;
+        common = n;
+    }
+    String completed(matches[0], common);
+    if (matches.count == 1 && end == consoleLine.length)
+        completed.append(" ");
+    consoleLine.remove(start, end - start);
+    consoleLine.insert(start, completed.c_str(), completed.length);
+    consoleCursor = start + completed.length;
+
+    if (matches.count > 1) {
+        String list;
+        for (unsigned i = 0; i < matches.count; i++) {
+            if (i)
+                list.append(" ");
+            list.append(matches[i]);
+        }
+        addConsoleLine(list.c_str());
     }
 }
 

@@ -42,7 +42,10 @@ void Application::onKeyDown(unsigned key) {
         return;
     }
     if (key == unsigned(consoleKey)) {
-        if (!menuOpen)
+        // Tab as the console key closes an empty line only; with text it completes.
+        if (consoleOpen && key == VK_TAB && consoleLine.length > 0)
+            completeCommand();
+        else if (!menuOpen)
             consoleOpen = !consoleOpen;
         return;
     }

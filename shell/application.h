@@ -7,8 +7,11 @@
 #include "core/vec.h"
 #include "interaction/font.h"
 
+#include "core/array.h"
+
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 class RenderDevice;
 class Image;
@@ -67,6 +70,16 @@ public:
     DemoFrame *demoFrames;
     uint32_t demoFrameCount, demoFrameIndex;
 
+    // Console recall: the lines entered this run, oldest first; the entry Up
+    // and Down show (enteredLines.size() while editing a new line) and that
+    // new line, kept while an older one is shown.
+    std::vector<String> enteredLines;
+    size_t recallIndex;
+    String recallDraft;
+    // Command names Tab completes besides the framework's own; a demo adds
+    // those its processCommand knows.
+    Array<const char *> commandNames;
+
     Application();
 
     // Virtual operations, in their fixed order.
@@ -107,6 +120,9 @@ public:
     void runConsoleLine();
     void addConsoleLine(const char *text);
     void copyHistoryToClipboard();
+    // Up/Down: an earlier or later entered line; Tab: the command word.
+    void recallLine(int direction);
+    void completeCommand();
 
     // Demo recording and playback.
     bool loadDemo(const char *fileName);

@@ -37,7 +37,7 @@ Application::Application()
       consoleCursor(0), consoleHistory{0, nullptr, nullptr}, mouseX(0), mouseY(0),
       leftButton(false), rightButton(false), cursorVisible(true), window(nullptr),
       displayModes(nullptr), demoRecording(false), demoPlaying(false), demoFile(nullptr),
-      demoFrames(nullptr), demoFrameCount(0), demoFrameIndex(0) {
+      demoFrames(nullptr), demoFrameCount(0), demoFrameIndex(0), recallIndex(0) {
     std::memset(fontGlyphs, 0, sizeof(fontGlyphs));
     std::memset(keys, 0, sizeof(keys));
 }

@@ -215,3 +215,156 @@ TEST(Tokenizer, RestOfLine) {
 }
 
 } // namespace
+
+// Keys and characters go through the fake platform's event queue and the
+// shell's event handling, as the window system delivers them.
+class ConsoleKeysTest : public InteractionTest {
+protected:
+    void SetUp() override {
+        InteractionTest::SetUp();
+        a->giveFont();
+        fakePlatform.createWindow(0, 0, 800, 600, false);
+        fakePlatform.pumpEvents();
+    }
+    void type(const char *text) {
+        for (const char *c = text; *c; c++)
+            fakePlatform.queueChar((unsigned char)*c);
+        fakePlatform.pumpEvents();
+    }
+    void press(std::initializer_list<unsigned> keys) {
+        for (unsigned key : keys) {
+            fakePlatform.queueKeyDown(key);
+            fakePlatform.queueKeyUp(key);
+        }
+        fakePlatform.pumpEvents();
+    }
+    std::string line() const { return a->consoleLine.c_str(); }
+};
+
+TEST_F(ConsoleKeysTest, UpAndDownRecallEnteredLines) {
+    press({VK_TAB});
+    ASSERT_TRUE(consoleOpen);
+    press({VK_UP});
+    EXPECT_EQ(line(), ""); // nothing entered yet
+    type("setspeed 5");
+    press({VK_RETURN});
+    type("pos");
+    press({VK_RETURN});
+    type("pos");
+    press({VK_RETURN}); // a repeat is kept once
+    type("wid");
+
+    press({VK_UP});
+    EXPECT_EQ(line(), "pos");
+    EXPECT_EQ(a->consoleCursor, 3u);
+    press({VK_UP});
+    EXPECT_EQ(line(), "setspeed 5");
+    press({VK_UP}); // the oldest stays
+    EXPECT_EQ(line(), "setspeed 5");
+    press({VK_DOWN});
+    EXPECT_EQ(line(), "pos");
+    press({VK_DOWN}); // past the newest: the line being typed comes back
+    EXPECT_EQ(line(), "wid");
+    press({VK_DOWN});
+    EXPECT_EQ(line(), "wid");
+
+    // Recall survives closing the console; a recalled line runs as typed.
+    press({VK_ESCAPE, VK_TAB});
+    ASSERT_TRUE(consoleOpen);
+    press({VK_UP, VK_UP, VK_RETURN});
+    EXPECT_EQ(a->history().back(), "Command OK");
+    EXPECT_FLOAT_EQ(a->speed, 5);
+    // The movement keys stay with the console while it is open.
+    EXPECT_FALSE(a->keys[VK_UP]);
+}
+
+TEST_F(ConsoleKeysTest, HomeAndEndMoveTheCursor) {
+    press({VK_TAB});
+    type("os");
+    press({VK_HOME});
+    EXPECT_EQ(a->consoleCursor, 0u);
+    type("p");
+    EXPECT_EQ(line(), "pos");
+    press({VK_END});
+    EXPECT_EQ(a->consoleCursor, 3u);
+    type("!");
+    EXPECT_EQ(line(), "pos!");
+}
+
+TEST_F(ConsoleKeysTest, TabCompletesTheCommandWord) {
+    struct Case {
+        const char *typed;
+        unsigned cursor; // where Tab is pressed
+        const char *line;
+        const char *listed; // the history line added, or null
+    };
+    const Case cases[] = {
+        {"setsp", 5, "setspeed ", nullptr},
+        {"WID", 3, "width ", nullptr},
+        {"  h", 3, "  height ", nullptr},
+        {"setp 1 2 3", 4, "setpos 1 2 3", nullptr}, // no blank before the arguments
+        {"set", 3, "set", "setpos setangles setspeed"},
+        {"dem", 3, "demo", "demorec demostop demoplay demoloop"},
+        {"demop", 5, "demoplay ", nullptr},
+        {"xyz", 3, "xyz", nullptr},
+        {"pos", 1, "pos", nullptr},     // the cursor inside the word
+        {"pos 1", 5, "pos 1", nullptr}, // the cursor past it
+        {"12", 2, "12", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        fresh();
+        a->commandNames.add("demoloop"); // one of the demo's own
+        press({VK_TAB});
+        type(c.typed);
+        for (unsigned n = unsigned(std::strlen(c.typed)); n > c.cursor; n--)
+            press({VK_LEFT});
+        unsigned before = a->consoleHistory.count;
+        press({VK_TAB});
+        EXPECT_TRUE(consoleOpen);
+        EXPECT_EQ(line(), c.line);
+        if (c.listed) {
+            ASSERT_EQ(a->consoleHistory.count, before + 1);
+            EXPECT_EQ(a->history().back(), c.listed);
+        } else {
+            EXPECT_EQ(a->consoleHistory.count, before);
+        }
+    }
+}
+
+TEST_F(ConsoleKeysTest, TabClosesAnEmptyLineAndCompletesOtherwise) {
+    press({VK_TAB});
+    EXPECT_TRUE(consoleOpen);
+    press({VK_TAB}); // empty line: the console key closes it
+    EXPECT_FALSE(consoleOpen);
+    press({VK_TAB});
+    type("po");
+    press({VK_TAB});
+    EXPECT_TRUE(consoleOpen);
+    EXPECT_EQ(line(), "pos ");
+    press({VK_ESCAPE});
+    EXPECT_FALSE(consoleOpen);
+    press({VK_TAB}); // closed with text: Tab opens it
+    EXPECT_TRUE(consoleOpen);
+
+    // Another console key: Tab then only completes, and the key toggles.
+    press({VK_ESCAPE});
+    consoleKey = VK_F9;
+    press({VK_F9});
+    ASSERT_TRUE(consoleOpen);
+    a->consoleLine.assign("");
+    a->consoleCursor = 0;
+    press({VK_TAB});
+    EXPECT_TRUE(consoleOpen);
+    type("he");
+    press({VK_TAB});
+    EXPECT_EQ(line(), "height ");
+    press({VK_F9});
+    EXPECT_FALSE(consoleOpen);
+
+    // The menu keeps Tab while it is open.
+    consoleKey = VK_TAB;
+    menuOpen = true;
+    press({VK_TAB});
+    EXPECT_FALSE(consoleOpen);
+}
