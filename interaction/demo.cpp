@@ -3,11 +3,15 @@
 // "demo.log"; and the --timedemo run built on the playback.
 #include "interaction/demo.h"
 
+#include "image/image.h"
+#include "interaction/timedemo_plot.h"
+#include "render/render_device.h"
 #include "shell/application.h"
 #include "shell/command_line.h"
 #include "shell/shell.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -178,24 +182,58 @@ String timedemoSummary(const float *times, unsigned count) {
     double seconds = 0;
     for (unsigned i = 0; i < count; i++)
         seconds += times[i];
-    float *sorted = new float[count ? count : 1];
-    std::copy(times, times + count, sorted);
-    std::sort(sorted, sorted + count);
-    double median = 0, p99 = 0;
-    if (count) {
-        median =
-            count % 2 ? sorted[count / 2] : (double(sorted[count / 2 - 1]) + sorted[count / 2]) / 2;
-        // Nearest rank: the smallest time that at least 99 % of the frames do not exceed.
-        unsigned rank = unsigned((uint64_t(count) * 99 + 99) / 100);
-        p99 = sorted[rank - 1];
-    }
-    delete[] sorted;
+    double median, p99;
+    framePercentiles(times, count, median, p99);
 
     char line[160];
     std::snprintf(line, sizeof line,
                   "timedemo: %u frames, %.3f s, %.1f fps, median %.2f ms, 99th percentile %.2f ms",
                   count, seconds, seconds > 0 ? count / seconds : 0.0, median * 1000, p99 * 1000);
     return String(line);
+}
+
+bool writeTimedemoCsv(const char *fileName, const float *times, const float *sceneTimes,
+                      unsigned count) {
+    FILE *file = std::fopen(fileName, "wb");
+    if (!file)
+        return false;
+    bool ok = std::fputs("frame,frame_time_ms,scene_time_s\n", file) >= 0;
+    for (unsigned i = 0; ok && i < count; i++)
+        ok = std::fprintf(file, "%u,%.4f,%.6f\n", i, double(times[i]) * 1000,
+                          double(sceneTimes[i])) > 0;
+    if (std::fclose(file) != 0)
+        ok = false;
+    if (!ok) {
+        int error = errno;
+        std::remove(fileName);
+        errno = error;
+    }
+    return ok;
+}
+
+// The font texture as the device holds it, for the plot's writing.
+static const Image *fontImage(const Application &a) {
+    if (!a.renderer || a.fontTexture < 0 || unsigned(a.fontTexture) >= a.renderer->textures.count)
+        return nullptr;
+    return a.renderer->textures[unsigned(a.fontTexture)].images[0];
+}
+
+static void writeTimedemoFiles(const Application &a, const String &summary) {
+    if (commandLine.csvFile && !writeTimedemoCsv(commandLine.csvFile, timedemo.times,
+                                                 timedemo.sceneTimes, timedemo.count)) {
+        std::fprintf(stderr, "timedemo: cannot write \"%s\": %s\n", commandLine.csvFile,
+                     std::strerror(errno));
+        setExitStatus(1);
+    }
+    if (commandLine.plotFile) {
+        Image plot;
+        drawTimedemoPlot(plot, timedemo.times, timedemo.count, summary.c_str(), a.fontGlyphs,
+                         fontImage(a));
+        if (!plot.saveImage(commandLine.plotFile, true)) {
+            std::fprintf(stderr, "timedemo: cannot write the plot \"%s\"\n", commandLine.plotFile);
+            setExitStatus(1);
+        }
+    }
 }
 
 static void finishTimedemo(Application &a) {
@@ -205,8 +243,11 @@ static void finishTimedemo(Application &a) {
     String line = timedemoSummary(timedemo.times, timedemo.count);
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
+    writeTimedemoFiles(a, line);
     delete[] timedemo.times;
+    delete[] timedemo.sceneTimes;
     timedemo.times = nullptr;
+    timedemo.sceneTimes = nullptr;
     timedemo.state = Timedemo::DONE;
     closeWindow();
 }
@@ -228,6 +269,7 @@ void timedemoStep(Application &a) {
             return;
         }
         timedemo.times = new float[a.demoFrameCount];
+        timedemo.sceneTimes = new float[a.demoFrameCount];
         timedemo.capacity = a.demoFrameCount;
         timedemo.count = 0;
         timedemo.state = Timedemo::PLAYING;
@@ -244,5 +286,6 @@ void timedemoStep(Application &a) {
         finishTimedemo(a);
         return;
     }
+    timedemo.sceneTimes[timedemo.count] = sceneTime;
     timedemo.times[timedemo.count++] = frameTime;
 }

@@ -19,14 +19,15 @@ extern DemoFrame lastRecorded;
 // The --timedemo run, driven from processControls: a few frames are drawn
 // before the playback starts (the first carries the start-up time, the next
 // ones the driver's lazy compilation), then one pass is played and timed, the
-// summary line goes to standard output and the window is closed. A file
-// without a record to play is reported on standard error and ends the run
-// with status 1.
+// summary line goes to standard output, the --csv and --plot files are
+// written and the window is closed. A file without a record to play is
+// reported on standard error and ends the run with status 1.
 const int TIMEDEMO_WARMUP_FRAMES = 3;
 struct Timedemo {
     enum State { WARMUP, PLAYING, DONE } state = WARMUP;
     int warmupLeft = TIMEDEMO_WARMUP_FRAMES;
-    float *times = nullptr; // frame times of the pass, one per demo frame
+    float *times = nullptr;      // frame times of the pass, one per demo frame
+    float *sceneTimes = nullptr; // the scene's clock at each of those frames
     unsigned count = 0;
     unsigned capacity = 0;
 };
@@ -36,3 +37,7 @@ void timedemoStep(Application &a);
 // The summary of one pass: "timedemo: 120 frames, 1.234 s, 97.2 fps,
 // median 10.12 ms, 99th percentile 15.30 ms" (nearest-rank percentile).
 String timedemoSummary(const float *times, unsigned count);
+// --csv: a header line, then "frame,frame time in ms,scene time in s" per
+// frame. False when the file cannot be written; a partial file is removed.
+bool writeTimedemoCsv(const char *fileName, const float *times, const float *sceneTimes,
+                      unsigned count);

@@ -3,6 +3,7 @@
 #include "shell/shell.h"
 
 #include "image/image.h"
+#include "interaction/frame_capture.h"
 #include "shell/application.h"
 #include "shell/command_line.h"
 #include "shell/display_modes.h"
@@ -81,6 +82,32 @@ void saveScreenshot() {
     }
 }
 
+// --capture: every drawn frame, read back here and written by the workers.
+FrameCapture capture;
+
+void stopCapture() {
+    String error;
+    if (!capture.finish(error)) {
+        std::fprintf(stderr, "capture: %s\n", error.c_str());
+        setExitStatus(1);
+    }
+}
+
+// A frame that cannot be read back or written ends the capture (a video
+// with a gap would be wrong), and a scripted run with it.
+void captureFrame() {
+    Image image;
+    bool readBack = app->captureScreenshot(image);
+    if (readBack && capture.submit(image))
+        return;
+    if (!readBack)
+        std::fprintf(stderr, "capture: cannot read frame %u back\n", capture.framesSubmitted());
+    stopCapture();
+    setExitStatus(1);
+    if (commandLine.nonInteractive())
+        closeWindow();
+}
+
 void frameLoop() {
     bool closePosted = false;
     for (;;) {
@@ -104,6 +131,8 @@ void frameLoop() {
         app->beginFrame();
         app->drawFrame();
         app->drawOverlay();
+        if (capture.running() && graphicsReady && loaded)
+            captureFrame();
         if (commandLine.screenshotFile && lastFrame() && graphicsReady && loaded)
             saveScreenshot();
         app->present();
@@ -285,7 +314,12 @@ int runApplication(int argc, char **argv) {
     tracing = traceVar && traceVar[0] && std::strcmp(traceVar, "0") != 0;
 
     int exitCode = 0;
-    if (!platform->registerWindowClass()) {
+    String captureError;
+    if (commandLine.captureDir &&
+        !capture.start(commandLine.captureDir, FrameCapture::defaultThreads(), captureError)) {
+        std::fprintf(stderr, "capture: %s\n", captureError.c_str());
+        exitCode = 1;
+    } else if (!platform->registerWindowClass()) {
         exitCode = 1;
     } else {
         loadSettings();
@@ -307,6 +341,8 @@ int runApplication(int argc, char **argv) {
                 if (!windowPass())
                     exitCode = 1;
             } while (restart);
+            if (capture.running())
+                stopCapture();
             if (exitCode == 0)
                 exitCode = exitStatus;
 

@@ -39,6 +39,9 @@ void resetCommandLine() {
     commandLine.execCommands.count = 0;
     commandLine.screenshotFile = nullptr;
     commandLine.timedemoFile = nullptr;
+    commandLine.csvFile = nullptr;
+    commandLine.plotFile = nullptr;
+    commandLine.captureDir = nullptr;
 }
 
 bool parseCommandLine(int argc, char **argv) {
@@ -58,13 +61,20 @@ bool parseCommandLine(int argc, char **argv) {
             valid = valid && (commandLine.screenshotFile = value)[0] != 0;
         else if (std::strcmp(option, "--timedemo") == 0)
             valid = valid && (commandLine.timedemoFile = value)[0] != 0;
+        else if (std::strcmp(option, "--csv") == 0)
+            valid = valid && (commandLine.csvFile = value)[0] != 0;
+        else if (std::strcmp(option, "--plot") == 0)
+            valid = valid && (commandLine.plotFile = value)[0] != 0;
+        else if (std::strcmp(option, "--capture") == 0)
+            valid = valid && (commandLine.captureDir = value)[0] != 0;
         else
             known = false;
         if (!known) {
             std::fprintf(stderr,
                          "unknown option %s\n"
                          "usage: candles [--frames N] [--fixed-step S] [--exec COMMAND]... "
-                         "[--screenshot FILE] [--timedemo FILE]\n",
+                         "[--screenshot FILE] [--timedemo FILE [--csv FILE] [--plot FILE]] "
+                         "[--capture DIR]\n",
                          option);
             return false;
         }
@@ -73,9 +83,20 @@ bool parseCommandLine(int argc, char **argv) {
                          std::strcmp(option, "--frames") == 0       ? "frame count (0 or more)"
                          : std::strcmp(option, "--fixed-step") == 0 ? "step in seconds (0 or more)"
                          : std::strcmp(option, "--exec") == 0       ? "command"
+                         : std::strcmp(option, "--capture") == 0    ? "folder name"
                                                                     : "file name");
             return false;
         }
+    }
+    const char *needsTimedemo = commandLine.csvFile ? "--csv" : "--plot";
+    if ((commandLine.csvFile || commandLine.plotFile) && !commandLine.timedemoFile) {
+        std::fprintf(stderr, "%s needs --timedemo\n", needsTimedemo);
+        return false;
+    }
+    // A video's time must not depend on how long each frame took to draw.
+    if (commandLine.captureDir && commandLine.fixedStep < 0) {
+        std::fprintf(stderr, "--capture needs --fixed-step\n");
+        return false;
     }
     return true;
 }

@@ -10,6 +10,9 @@ struct CommandLine {
     Array<const char *> execCommands;     // console commands run once after the first load
     const char *screenshotFile = nullptr; // saved after the last frame
     const char *timedemoFile = nullptr;   // played once at full speed, then exit
+    const char *csvFile = nullptr;        // the timedemo's frame times, one row per frame
+    const char *plotFile = nullptr;       // the timedemo's frame times as a picture
+    const char *captureDir = nullptr;     // every frame written there as frameNNNNN.png
 
     // Scripted runs report failures on standard error and by exit status,
     // never through a message box.

@@ -1,0 +1,66 @@
+// FrameCapture: frames handed over by the main thread after their read-back,
+// encoded as PNG and written as DIR/frame00000.png upwards by worker threads.
+// The workers are the one place besides the main thread where code runs;
+// they touch only the image library and their own files, never OpenGL or the
+// shell's state.
+#pragma once
+
+#include "core/string.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class Image;
+
+class FrameCapture {
+public:
+    FrameCapture() = default;
+    ~FrameCapture();
+    FrameCapture(const FrameCapture &) = delete;
+    FrameCapture &operator=(const FrameCapture &) = delete;
+
+    // Creates dir when it is missing and starts `threads` workers. A folder
+    // that already holds frame files is refused, so frames of another run
+    // are neither overwritten nor mixed into this one. False with the reason
+    // in error.
+    bool start(const char *dir, int threads, String &error);
+    // Takes the frame's pixels (Rgb8, top row first, red first) as the next
+    // file; waits while `queueLimit` frames are waiting, so none is dropped.
+    // False, taking nothing, once a write has failed or when not started.
+    bool submit(Image &frame);
+    // Waits until every frame handed over is written and stops the workers.
+    // False when a frame could not be written, with the first failure in
+    // error.
+    bool finish(String &error);
+
+    bool running() const { return !workers.empty(); }
+    unsigned framesSubmitted() const { return nextIndex; }
+    // Frames waiting for a worker at most; 2 per worker unless set before start.
+    unsigned queueLimit = 0;
+
+    // The threads a capture uses by default: the processor count, at most 4.
+    static int defaultThreads();
+
+private:
+    struct Job {
+        unsigned index;
+        unsigned char *pixels;
+        int width, height;
+    };
+
+    void work();
+
+    String folder;
+    std::vector<std::thread> workers;
+    std::mutex mutex;
+    std::condition_variable jobReady, slotFree;
+    std::deque<Job> queue;
+    unsigned nextIndex = 0;
+    bool stopping = false;
+    bool failed = false;
+    String failure;
+};
