@@ -2,11 +2,15 @@
 // --frames, --fixed-step and --screenshot. The picture is checked where the
 // candles, flames and glow must be; each missing asset gives its outcome.
 #include "image/image.h"
+#include "interaction/timedemo_plot.h"
 #include "scene/candle_app.h"
 #include "scene/particle_system.h"
 #include "scene_fixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,19 +47,31 @@ protected:
 
     // Exit status of the demo; its standard error goes to *errors.
     int run(int frames, std::string *errors, bool screenshot = true) {
+        std::ostringstream options;
+        options << "--frames " << frames << " --fixed-step " << STEP;
+        if (screenshot)
+            options << " --screenshot ../shot.png";
+        return runWith(options.str(), errors);
+    }
+
+    // The demo with these options in bin/; standard output to *output.
+    int runWith(const std::string &options, std::string *errors, std::string *output = nullptr) {
         std::ostringstream cmd;
         cmd << "cd '" << (root / "bin").string() << "' && XDG_CONFIG_HOME='"
-            << (root / "config").string() << "' timeout 60 ./candles --frames " << frames
-            << " --fixed-step " << STEP;
-        if (screenshot)
-            cmd << " --screenshot ../shot.png";
-        cmd << " 2> ../stderr.txt";
+            << (root / "config").string() << "' timeout 60 ./candles " << options
+            << " > ../stdout.txt 2> ../stderr.txt";
         int status = std::system(cmd.str().c_str());
-        std::ifstream in(root / "stderr.txt");
+        *errors = readFile(root / "stderr.txt");
+        if (output)
+            *output = readFile(root / "stdout.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    static std::string readFile(const fs::path &path) {
+        std::ifstream in(path);
         std::stringstream text;
         text << in.rdbuf();
-        *errors = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return text.str();
     }
 };
 
@@ -186,6 +202,92 @@ TEST_F(CandlesRun, WithoutAModelOnlyFlamesAndGlowRemain) {
         project(positions[i] + vec3{0, 58, 0}, 800, 600, x, y);
         EXPECT_GT(pixelAt(shot, x, y).r, 200) << "flame " << i;
     }
+}
+
+// A demo file of `frames` records going round the candles.
+void writeDemo(const fs::path &file, int frames) {
+    std::ofstream out(file, std::ios::binary);
+    for (int i = 0; i < frames; i++) {
+        float a = float(i) / float(frames) * 6.2832f;
+        float record[6] = {400 * std::sin(a), 200, -400 * std::cos(a), 0.4f, -a, 0};
+        out.write(reinterpret_cast<const char *>(record), sizeof record);
+    }
+}
+
+TEST_F(CandlesRun, TimedemoWritesOneCsvRowPerFrameAndAPlot) {
+    writeDemo(root / "bin/path.dem", 40);
+    std::string errors, output;
+    ASSERT_EQ(
+        runWith("--timedemo path.dem --csv ../frames.csv --plot ../plot.png", &errors, &output), 0)
+        << errors;
+    unsigned played = 0;
+    ASSERT_EQ(std::sscanf(output.c_str(), "timedemo: %u frames", &played), 1) << output;
+    EXPECT_EQ(played, 40u);
+
+    std::istringstream csv(readFile(root / "frames.csv"));
+    std::string line;
+    std::getline(csv, line);
+    EXPECT_EQ(line, "frame,frame_time_ms,scene_time_s");
+    unsigned rows = 0;
+    double lastScene = -1;
+    while (std::getline(csv, line)) {
+        unsigned frame;
+        double ms, scene;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%u,%lf,%lf", &frame, &ms, &scene), 3) << line;
+        EXPECT_EQ(frame, rows);
+        EXPECT_GT(ms, 0);
+        EXPECT_GT(scene, lastScene);
+        lastScene = scene;
+        rows++;
+    }
+    EXPECT_EQ(rows, played);
+
+    Image plot;
+    ASSERT_TRUE(plot.loadPNG((root / "plot.png").c_str(), true, false));
+    EXPECT_EQ(plot.width, TIMEDEMO_PLOT_WIDTH);
+    EXPECT_EQ(plot.height, TIMEDEMO_PLOT_HEIGHT);
+    // The title is written in the corner with the demo's font.
+    int lit = 0;
+    for (int y = 0; y < 40; y++)
+        for (int x = 0; x < 300; x++)
+            lit += pixelAt(plot, x, y).g > 150;
+    EXPECT_GT(lit, 200);
+
+    // A CSV that cannot be written fails the run, after the summary.
+    EXPECT_EQ(runWith("--timedemo path.dem --csv ../missing/frames.csv", &errors, &output), 1);
+    EXPECT_NE(output.find("timedemo: 40 frames"), std::string::npos) << output;
+    EXPECT_NE(errors.find("missing/frames.csv"), std::string::npos) << errors;
+}
+
+TEST_F(CandlesRun, CaptureWritesExactlyTheFramesDrawn) {
+    std::string errors;
+    ASSERT_EQ(runWith("--capture ../frames --frames 30 --fixed-step 0.0166", &errors), 0) << errors;
+    std::vector<std::string> names;
+    for (const fs::directory_entry &e : fs::directory_iterator(root / "frames"))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 30u);
+    EXPECT_EQ(names.front(), "frame00000.png");
+    EXPECT_EQ(names.back(), "frame00029.png");
+
+    Image first, last;
+    ASSERT_TRUE(first.loadPNG((root / "frames/frame00000.png").c_str(), true, false));
+    ASSERT_TRUE(last.loadPNG((root / "frames/frame00029.png").c_str(), true, false));
+    ASSERT_EQ(first.width, 800);
+    ASSERT_EQ(first.height, 600);
+    ASSERT_EQ(last.width, 800);
+    ASSERT_EQ(last.height, 600);
+    size_t bytes = size_t(first.width) * size_t(first.height) * 3;
+    EXPECT_NE(std::memcmp(first.pixels, last.pixels, bytes), 0) << "the flames did not move";
+
+    // The same folder again: refused before a window opens, the frames kept.
+    EXPECT_EQ(runWith("--capture ../frames --frames 5 --fixed-step 0.0166", &errors), 1);
+    EXPECT_NE(errors.find("already holds frames"), std::string::npos) << errors;
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "frames"), fs::directory_iterator()), 30);
+    // Without a fixed step the video's time would be the clock's: refused.
+    EXPECT_EQ(runWith("--capture ../other --frames 5", &errors), 2);
+    EXPECT_NE(errors.find("--capture needs --fixed-step"), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(root / "other"));
 }
 
 } // namespace

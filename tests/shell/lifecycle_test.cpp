@@ -388,4 +388,34 @@ TEST(CommandLineTest, OptionsAndErrors) {
     resetCommandLine();
 }
 
+TEST(CommandLineTest, TimedemoFilesAndCaptureNeedTheirCompanions) {
+    const char *good[] = {"candles", "--timedemo", "d.demo", "--csv",        "t.csv", "--plot",
+                          "t.png",   "--capture",  "frames", "--fixed-step", "0.02"};
+    ASSERT_TRUE(parseCommandLine(11, const_cast<char **>(good)));
+    EXPECT_STREQ(commandLine.csvFile, "t.csv");
+    EXPECT_STREQ(commandLine.plotFile, "t.png");
+    EXPECT_STREQ(commandLine.captureDir, "frames");
+
+    struct Case {
+        std::vector<const char *> argv;
+        const char *message;
+    };
+    const Case cases[] = {
+        {{"candles", "--csv", "t.csv"}, "--csv needs --timedemo"},
+        {{"candles", "--plot", "t.png", "--frames", "3"}, "--plot needs --timedemo"},
+        {{"candles", "--capture", "frames", "--frames", "3"}, "--capture needs --fixed-step"},
+        {{"candles", "--capture", ""}, "--capture needs a folder name"},
+        {{"candles", "--timedemo", "d", "--csv"}, "--csv needs a file name"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(parseCommandLine(int(c.argv.size()), const_cast<char **>(c.argv.data())));
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(c.message), std::string::npos);
+    }
+    resetCommandLine();
+    EXPECT_EQ(commandLine.csvFile, nullptr);
+    EXPECT_EQ(commandLine.captureDir, nullptr);
+}
+
 } // namespace
