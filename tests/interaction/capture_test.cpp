@@ -108,8 +108,9 @@ TEST(FrameCapture, AFailedWriteEndsTheCaptureWithItsFileName) {
         Image frame;
         makeFrame(frame, 9);
         refused = !capture.submit(frame);
-        if (refused)
+        if (refused) {
             EXPECT_NE(frame.pixels, nullptr);
+        }
     }
     EXPECT_TRUE(refused) << "submit goes on after a failed write";
     EXPECT_FALSE(capture.finish(error));
