@@ -1,5 +1,5 @@
 // A GL entry-point table for tests and measurements: every pointer of
-// render/gl_api.h becomes a stub that records the call with its arguments
+// render/gl_entry_points.def becomes a stub that records the call with its arguments
 // (or only counts it), answers the queries the project makes from scripted
 // values, and can forward each call to the driver underneath.
 #pragma once
@@ -39,7 +39,6 @@ public:
 
     // Scripted answers (ignored when forwarding to the driver).
     std::map<GLenum, std::vector<GLint>> integers; // glGetIntegerv
-    std::map<GLenum, std::vector<GLfloat>> floats; // glGetFloatv
     std::map<GLenum, std::string> glStrings;       // glGetString
     std::map<std::string, GLint> uniformLocations; // glGetUniformLocationARB; else -1
     std::map<std::string, GLint> attribLocations;  // glGetAttribLocationARB; else -1
