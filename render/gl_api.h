@@ -229,15 +229,12 @@ extern const int glCoreEntryPointCount;
 extern const GLEntryPoint glExtensionEntryPoints[];
 extern const int glExtensionEntryPointCount;
 
-// Core entry points, loaded once a context is current; the first form
-// through the platform.
-void loadCoreEntryPoints();
+// Core entry points, loaded once a context is current (GLApplication
+// passes the platform's loader).
 void loadCoreEntryPoints(GLProcLoader loader);
 
-// Sets every flag from the extension strings and loads the entry points of
-// the extensions found. The first form reads glGetString(GL_EXTENSIONS) and
-// the platform's window-system string and loads through the platform.
-void loadExtensions();
+// Sets every flag from the extension strings (glGetString(GL_EXTENSIONS) and
+// the window system's) and loads the entry points of the extensions found.
 void loadExtensions(const char *glExtensions, const char *windowSystemExtensions,
                     GLProcLoader loader);
 
