@@ -88,14 +88,20 @@ bool FrameCapture::start(const char *dir, int threads, String &error) {
     return true;
 }
 
+bool FrameCapture::canSubmit(const Image &frame) {
+    return (frame.format == Intensity8 || frame.format == Rgb8 || frame.format == Rgba8) &&
+           frame.pixels && frame.ownsPixels && frame.width > 0 && frame.height > 0 &&
+           frame.levelCount == 1;
+}
+
 bool FrameCapture::submit(Image &frame) {
-    if (!running() || frame.format != Rgb8 || !frame.pixels || !frame.ownsPixels)
+    if (!running() || !canSubmit(frame))
         return false;
     std::unique_lock<std::mutex> lock(mutex);
     slotFree.wait(lock, [&] { return queue.size() < queueLimit || failed; });
     if (failed)
         return false;
-    queue.push_back(Job{nextIndex++, frame.pixels, frame.width, frame.height});
+    queue.push_back(Job{nextIndex++, frame.pixels, frame.width, frame.height, frame.format});
     // The pixels now belong to the job.
     frame.ownsPixels = false;
     frame.clear();
@@ -137,7 +143,7 @@ void FrameCapture::work() {
         slotFree.notify_one();
 
         Image image;
-        image.setPixels(job.pixels, job.width, job.height, Rgb8, true, false);
+        image.setPixels(job.pixels, job.width, job.height, ImageFormat(job.format), true, false);
         String path(folder);
         char name[32];
         std::snprintf(name, sizeof name, "/frame%05u.png", job.index);

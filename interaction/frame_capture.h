@@ -28,10 +28,13 @@ public:
     // are neither overwritten nor mixed into this one. False with the reason
     // in error.
     bool start(const char *dir, int threads, String &error);
-    // Takes the frame's pixels (Rgb8, top row first, red first) as the next
-    // file; waits while `queueLimit` frames are waiting, so none is dropped.
-    // False, taking nothing, once a write has failed or when not started.
+    // Takes the frame's pixels (top row first, red first) as the next file;
+    // waits while `queueLimit` frames are waiting, so none is dropped. False,
+    // taking nothing, once a write has failed, when not started, or for a
+    // frame that PNG cannot hold as it is (see canSubmit).
     bool submit(Image &frame);
+    // A single-level Intensity8, Rgb8 or Rgba8 image that owns its pixels.
+    static bool canSubmit(const Image &frame);
     // Waits until every frame handed over is written and stops the workers.
     // False when a frame could not be written, with the first failure in
     // error.
@@ -50,6 +53,7 @@ private:
         unsigned index;
         unsigned char *pixels;
         int width, height;
+        int format; // an ImageFormat
     };
 
     void work();

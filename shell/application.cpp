@@ -97,11 +97,14 @@ void stopCapture() {
 // with a gap would be wrong), and a scripted run with it.
 void captureFrame() {
     Image image;
-    bool readBack = app->captureScreenshot(image);
-    if (readBack && capture.submit(image))
+    unsigned frame = capture.framesSubmitted();
+    if (!app->captureScreenshot(image))
+        std::fprintf(stderr, "capture: cannot read frame %u back\n", frame);
+    else if (!FrameCapture::canSubmit(image))
+        std::fprintf(stderr, "capture: frame %u is read back as %s, which PNG cannot hold\n", frame,
+                     getFormatName(image.format));
+    else if (capture.submit(image))
         return;
-    if (!readBack)
-        std::fprintf(stderr, "capture: cannot read frame %u back\n", capture.framesSubmitted());
     stopCapture();
     setExitStatus(1);
     if (commandLine.nonInteractive())

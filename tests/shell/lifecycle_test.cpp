@@ -1,5 +1,6 @@
 // Start-up, window passes, the frame loop, event effects, the fullscreen
 // restart cycle and the failure paths, through the fake platform.
+#include "image/image.h"
 #include "shell/command_line.h"
 #include "shell/keys.h"
 #include "shell/settings_store.h"
@@ -8,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -416,6 +420,66 @@ TEST(CommandLineTest, TimedemoFilesAndCaptureNeedTheirCompanions) {
     resetCommandLine();
     EXPECT_EQ(commandLine.csvFile, nullptr);
     EXPECT_EQ(commandLine.captureDir, nullptr);
+}
+
+// A capture folder for one test, removed afterwards.
+struct CaptureFolder {
+    std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / ("capture-" + std::to_string(getpid()));
+    CaptureFolder() { std::filesystem::remove_all(dir); }
+    ~CaptureFolder() { std::filesystem::remove_all(dir); }
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        if (std::filesystem::exists(dir))
+            for (const auto &e : std::filesystem::directory_iterator(dir))
+                names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(LifecycleTest, CaptureTakesEveryFrameOfEveryWindowPassBeforeItsPresent) {
+    CaptureFolder folder;
+    testApp->captureResult = true;
+    testApp->toggleInFrame = 2; // the third frame is drawn in a new window
+    EXPECT_EQ(run({"--capture", folder.dir.c_str(), "--frames", "4", "--fixed-step", "0.1"}), 0);
+    EXPECT_EQ(logOf({"drawOverlay", "captureScreenshot", "present"}),
+              "drawOverlay captureScreenshot present drawOverlay captureScreenshot present "
+              "drawOverlay captureScreenshot present drawOverlay captureScreenshot present");
+    EXPECT_EQ(folder.files(), (std::vector<std::string>{"frame00000.png", "frame00001.png",
+                                                        "frame00002.png", "frame00003.png"}));
+    Image last;
+    ASSERT_TRUE(last.loadPNG((folder.dir / "frame00003.png").c_str(), true, false));
+    EXPECT_EQ(last.pixels[0], 4); // the fourth capture
+}
+
+TEST_F(LifecycleTest, AFrameThatCannotBeCapturedEndsTheCaptureAndTheRun) {
+    struct Case {
+        bool readBack;
+        ImageFormat format;
+        const char *message;
+    };
+    const Case cases[] = {
+        {false, Rgb8, "capture: cannot read frame 0 back"},
+        {true, Dxt1, "capture: frame 0 is read back as Dxt1, which PNG cannot hold"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        CaptureFolder folder;
+        delete app; // a fresh application for each case
+        appLog.clear();
+        testApp = new TestApp();
+        app = testApp;
+        testApp->captureResult = c.readBack;
+        testApp->captureFormat = c.format;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(run({"--capture", folder.dir.c_str(), "--frames", "50", "--fixed-step", "0.1"}),
+                  1);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(c.message), std::string::npos);
+        EXPECT_EQ(logCount("captureScreenshot"), 1);
+        EXPECT_LT(logCount("present"), 5);
+        EXPECT_TRUE(folder.files().empty());
+    }
 }
 
 } // namespace

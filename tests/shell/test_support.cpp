@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -105,8 +106,14 @@ void TestApp::onMouseButton(int button, bool pressed) {
     appLog.push_back("onMouseButton " + std::to_string(button) + (pressed ? " down" : " up"));
     Application::onMouseButton(button, pressed);
 }
-bool TestApp::captureScreenshot(Image &) {
+bool TestApp::captureScreenshot(Image &image) {
     appLog.push_back("captureScreenshot");
+    if (captureResult) {
+        // 2 x 1, its bytes the number of this capture; room for any format.
+        unsigned char *pixels = new unsigned char[16];
+        std::memset(pixels, logCount("captureScreenshot"), 16);
+        image.setPixels(pixels, 2, 1, captureFormat, true, false);
+    }
     return captureResult;
 }
 

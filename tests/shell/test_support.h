@@ -2,6 +2,7 @@
 // application that records its virtual calls.
 #pragma once
 
+#include "image/image.h"
 #include "shell/application.h"
 #include "core/error_log.h"
 #include "shell/fake_platform.h"
@@ -26,6 +27,7 @@ extern std::vector<std::string> appLog;
 class TestApp : public Application {
 public:
     bool initResult = true, initGraphicsResult = true, loadResult = true, captureResult = false;
+    ImageFormat captureFormat = Rgb8; // of the frame a working capture gives
     const char *initGraphicsError = nullptr;
     const char *loadError = nullptr;
     // Called from present() with the frame number (1 for the first frame).
