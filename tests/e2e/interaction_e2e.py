@@ -2,8 +2,8 @@
 """End-to-end test of the interaction layer on the real demo.
 
 Runs build/bin/candles on the current X display with HOME and the XDG folders
-in a temporary directory, and drives it with xdotool: the console with a
-clipboard copy read back through xclip, two screenshots with F9, a demo
+in a temporary directory, and drives it with xdotool: the console (with
+completion and recall) and a clipboard copy read back through xclip, two screenshots with F9, a demo
 recorded with demorec/demostop and then played with --timedemo.
 
 Usage: interaction_e2e.py CANDLES BUILD_DIR. Exit 77 (skipped) when xdotool,
@@ -184,6 +184,13 @@ def main():
         demo.key("Tab")
         demo.command("setpos 10, -20.5, 30")
         demo.command("pos")
+        # Completion, recall and the cursor keys; the line ends up empty again.
+        demo.type("setsp")
+        demo.key("Tab")
+        demo.command("900")
+        demo.key("Up", "Up", "Return")
+        demo.type("se")
+        demo.key("Tab", "Home", "End", "BackSpace", "BackSpace", "BackSpace")
         save_shot(demo, shots, "overlay-console.png")
         # Ctrl is held across the C: the console reads its state when C arrives.
         xdotool("keydown", "ctrl")
@@ -192,7 +199,9 @@ def main():
         time.sleep(0.3)
         xdotool("keyup", "ctrl")
         time.sleep(0.3)
-        expected = ">setpos 10, -20.5, 30\r\nCommand OK\r\n>pos\r\n10, -20.5, 30\r\n"
+        expected = (">setpos 10, -20.5, 30\r\nCommand OK\r\n>pos\r\n10, -20.5, 30\r\n"
+                    ">setspeed 900\r\nCommand OK\r\n>pos\r\n10, -20.5, 30\r\n"
+                    "setpos setangles setspeed\r\n")
         def clipboard():
             clip = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, timeout=10)
             clipboard.text = clip.stdout.decode("utf-8", "replace")
