@@ -8,14 +8,19 @@
 #include "scene/model.h"
 #include "scene/particle_system.h"
 #include "core/error_log.h"
+#include "shell/shell.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 int swapA = 0, swapB = 0;
 float lastPhase = 1.0f;
 
 namespace {
 
+const char *const MODEL_FILE = "../Models/Candle.omdl";
 const float SWAP_PERIOD = 0.7f;
 const float HOP_HEIGHT = 50;
 const float CANDLE_SCALE = 10;
@@ -67,7 +72,17 @@ CandleApp::CandleApp()
 
 bool CandleApp::init() {
     candleModel = new VBOModel;
-    candleModel->loadFromFile("../Models/Candle.omdl");
+    // The scene runs without its model (flames and glow only), but the user
+    // is told why the candles are missing.
+    unsigned firstError = errorCount();
+    errno = 0;
+    if (!candleModel->loadFromFile(MODEL_FILE)) {
+        std::string text = errorCount() > firstError
+                               ? std::string(errorLine(firstError))
+                               : std::string("Couldn't load \"") + MODEL_FILE +
+                                     "\": " + std::strerror(errno);
+        printWarning((text + "; the candles are not drawn").c_str());
+    }
 
     flame = new ParticleSystem;
     flame->spawnRate = 20;

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 Platform *platform;
 
@@ -42,18 +43,39 @@ void sizeChanged(int width, int height) {
     trace("title ", title);
 }
 
-void showErrorLog() {
-    char *text = errorText();
+// The message box may never show, so its text goes to standard error first.
+void showError(const char *text) {
+    printError(text);
     platform->messageBox(text, "Error");
+}
+
+void printErrorLog() {
+    char *text = errorText();
+    printError(text);
     std::free(text);
 }
 
+void showErrorLog() {
+    char *text = errorText();
+    showError(text);
+    std::free(text);
+}
+
+// Each command's response lines, as the console shows them, also go to
+// standard output for the script that gave them.
 void runExecCommands() {
     for (unsigned i = 0; i < commandLine.execCommands.count; i++) {
         app->consoleLine.assign(commandLine.execCommands[i]);
         app->consoleCursor = app->consoleLine.length;
+        unsigned before = app->consoleHistory.count;
         app->runConsoleLine();
+        ConsoleLine *line = app->consoleHistory.head;
+        for (unsigned n = 0; line && n <= before; n++)
+            line = line->next; // past the older lines and the command's own
+        for (; line; line = line->next)
+            std::printf("%s\n", line->text.c_str());
     }
+    std::fflush(stdout);
 }
 
 // Set by closeWindow during the current window pass.
@@ -72,12 +94,14 @@ void saveScreenshot() {
     Image image;
     unsigned firstError = errorCount();
     if (!app->captureScreenshot(image)) {
-        std::fprintf(stderr, "Could not capture the screenshot\n");
+        printError("Could not capture the screenshot");
         setExitStatus(1);
     } else if (!image.saveImage(commandLine.screenshotFile, true)) {
         for (unsigned i = firstError; i < errorCount(); i++)
-            std::fprintf(stderr, "%s\n", errorLine(i));
-        std::fprintf(stderr, "Could not save the screenshot \"%s\"\n", commandLine.screenshotFile);
+            printError(errorLine(i));
+        std::string text =
+            std::string("Could not save the screenshot \"") + commandLine.screenshotFile + "\"";
+        printError(text.c_str());
         setExitStatus(1);
     }
 }
@@ -145,47 +169,93 @@ void frameLoop() {
 
 // One window, from the display switch to the retrieved quit. False when the
 // window, initGraphics or load failed.
-bool windowPass() {
-    restart = false;
-    closeRequested = false;
-    if (fullscreen && !app->setDisplayMode(fullscreenWidth, fullscreenHeight, refreshRate)) {
-        platform->messageBox("Could not set display mode", "Error");
-        fullscreen = false;
-    }
-
+struct WindowPlace {
     int x, y, width, height;
+};
+
+// Where the window of this pass goes, from the mode and the settings; the
+// cursor and the centre point follow it.
+WindowPlace placeWindow(const char *what) {
+    WindowPlace p;
     if (fullscreen) {
-        x = 0;
-        y = 0;
-        width = fullscreenWidth;
-        height = fullscreenHeight;
+        p = WindowPlace{0, 0, fullscreenWidth, fullscreenHeight};
         // The nearest mode need not be the size asked for; the window covers
         // the screen in the mode it runs in (without a window manager to
         // stretch it, a smaller window would leave part of the screen unowned).
         const DisplayModeList *list = app->displayModes;
         if (list && list->currentMode >= 0) {
-            width = list->modes[unsigned(list->currentMode)].width;
-            height = list->modes[unsigned(list->currentMode)].height;
+            p.width = list->modes[unsigned(list->currentMode)].width;
+            p.height = list->modes[unsigned(list->currentMode)].height;
         }
     } else {
-        x = windowedLeft;
-        y = windowedTop;
-        width = windowedRight - windowedLeft;
-        height = windowedBottom - windowedTop;
+        p = WindowPlace{windowedLeft, windowedTop, windowedRight - windowedLeft,
+                        windowedBottom - windowedTop};
     }
     mouseCaptured = fullscreen;
-    centreX = x + width / 2;
-    centreY = y + height / 2;
+    centreX = p.x + p.width / 2;
+    centreY = p.y + p.height / 2;
     if (fullscreen) {
         setCursorVisible(false);
         platform->setCursorPos(centreX, centreY);
     }
-
     char geometry[64];
     std::snprintf(geometry, sizeof(geometry), " %s %dx%d", fullscreen ? "fullscreen" : "windowed",
-                  width, height);
-    trace("window pass", geometry);
-    if (!platform->createWindow(x, y, width, height, fullscreen)) {
+                  p.width, p.height);
+    trace(what, geometry);
+    return p;
+}
+
+bool isDefaultWindow() {
+    return !fullscreen && windowedLeft == 0 && windowedTop == 0 && windowedRight == 800 &&
+           windowedBottom == 600;
+}
+
+// A saved rectangle or mode that the window system refuses would refuse
+// every later start as well, so it is given up once for the defaults, which
+// are then what gets saved.
+bool createWindowOrDefault() {
+    WindowPlace p = placeWindow("window pass");
+    unsigned firstError = errorCount();
+    if (platform->createWindow(p.x, p.y, p.width, p.height, fullscreen))
+        return true;
+    if (isDefaultWindow())
+        return false;
+    std::string refused;
+    char value[160];
+    if (fullscreen) {
+        std::snprintf(value, sizeof value, "Fullscreen=1 (a %dx%d window)", p.width, p.height);
+        app->resetDisplayMode();
+        setCursorVisible(true);
+    } else {
+        std::snprintf(value, sizeof value,
+                      "WindowedLeft=%d WindowedTop=%d WindowedRight=%d WindowedBottom=%d",
+                      int(windowedLeft), int(windowedTop), int(windowedRight), int(windowedBottom));
+    }
+    std::string text = "the window system refused " + std::string(value) +
+                       " of the settings file \"" + settings.filePath() + "\"";
+    if (errorCount() > firstError)
+        text += std::string(" (") + errorLine(firstError) + ")";
+    text += "; using a window of 800x600 at 0,0";
+    printWarning(text.c_str());
+    fullscreen = false;
+    windowedLeft = windowedTop = 0;
+    windowedRight = 800;
+    windowedBottom = 600;
+    p = placeWindow("window retry");
+    return platform->createWindow(p.x, p.y, p.width, p.height, false);
+}
+
+// One window, from the display switch to the retrieved quit. False when the
+// window, initGraphics or load failed.
+bool windowPass() {
+    restart = false;
+    closeRequested = false;
+    if (fullscreen && !app->setDisplayMode(fullscreenWidth, fullscreenHeight, refreshRate)) {
+        showError("Could not set display mode");
+        fullscreen = false;
+    }
+
+    if (!createWindowOrDefault()) {
         addError("Could not create the window");
         showErrorLog();
         graphicsReady = false;
@@ -300,8 +370,12 @@ void handleWindowEvent(const WindowEvent &e) {
 int runApplication(int argc, char **argv) {
     if (!parseCommandLine(argc, argv))
         return 2;
+    if (commandLine.help) {
+        printUsage(stdout);
+        return 0;
+    }
     if (!app) {
-        std::fprintf(stderr, "No application object\n");
+        printError("No application object");
         return 1;
     }
     bool ownPlatform = false;
@@ -310,6 +384,7 @@ int runApplication(int argc, char **argv) {
         ownPlatform = true;
     }
     platform->interactive = !commandLine.nonInteractive();
+    platform->headless = commandLine.headless;
     frameCount = 0;
     execDone = false;
     exitStatus = 0;
@@ -323,15 +398,15 @@ int runApplication(int argc, char **argv) {
         std::fprintf(stderr, "capture: %s\n", captureError.c_str());
         exitCode = 1;
     } else if (!platform->registerWindowClass()) {
+        printErrorLog();
+        clearErrors();
         exitCode = 1;
     } else {
         loadSettings();
         tickRate = calibrateTickRate();
         trace("init");
         if (!app->init()) {
-            char *text = errorText();
-            std::fputs(text, stderr);
-            std::free(text);
+            printErrorLog();
             exitCode = 1;
         } else {
             app->resetCamera();

@@ -1,6 +1,9 @@
 // Parsing of the scripting options.
 #include "shell/command_line.h"
 
+#include "image/image.h"
+#include "shell/shell.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -31,7 +34,36 @@ bool parseSeconds(const char *s, float &out) {
     return true;
 }
 
+bool badOption(const char *format, const char *a, const char *b = "") {
+    std::fprintf(stderr, "%s: ", programName());
+    std::fprintf(stderr, format, a, b);
+    std::fputc('\n', stderr);
+    printUsage(stderr);
+    return false;
+}
+
 } // namespace
+
+void printUsage(FILE *out) {
+    std::fprintf(out,
+                 "usage: %s [options]\n"
+                 "Without options the demo runs in a window until it is closed.\n"
+                 "  --frames N         close the window after N frames\n"
+                 "  --fixed-step S     advance the scene by S seconds every frame\n"
+                 "  --exec COMMAND     run a console command once loaded and print its\n"
+                 "                     response (repeatable, run in order)\n"
+                 "  --screenshot FILE  save the last frame to FILE (.png, .bmp, .tga, .pcx\n"
+                 "                     or .dds)\n"
+                 "  --timedemo FILE    play the demo FILE once at full speed, print a summary\n"
+                 "                     line and exit\n"
+                 "  --csv FILE         with --timedemo: every frame's time as a CSV row\n"
+                 "  --plot FILE        with --timedemo: the frame times drawn as a picture\n"
+                 "  --capture DIR      with --fixed-step: every frame written to\n"
+                 "                     DIR/frame00000.png upwards\n"
+                 "  --headless         render off-screen, without a display (for scripts)\n"
+                 "  --help             show this text\n",
+                 programName());
+}
 
 void resetCommandLine() {
     commandLine.frames = -1;
@@ -42,61 +74,102 @@ void resetCommandLine() {
     commandLine.csvFile = nullptr;
     commandLine.plotFile = nullptr;
     commandLine.captureDir = nullptr;
+    commandLine.headless = false;
+    commandLine.help = false;
 }
 
 bool parseCommandLine(int argc, char **argv) {
     resetCommandLine();
-    for (int i = 1; i < argc; i += 2) {
+    if (argc > 0)
+        setProgramName(argv[0]);
+    for (int i = 1; i < argc; i++) {
         const char *option = argv[i];
-        const char *value = i + 1 < argc ? argv[i + 1] : nullptr;
-        bool known = true, valid = value != nullptr;
+        if (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0) {
+            commandLine.help = true;
+            continue;
+        }
+        if (std::strcmp(option, "--headless") == 0) {
+            commandLine.headless = true;
+            continue;
+        }
+        const char **file = nullptr;
+        const char *need = "a file name";
         if (std::strcmp(option, "--frames") == 0)
+            need = "a frame count (0 or more)";
+        else if (std::strcmp(option, "--fixed-step") == 0)
+            need = "a step in seconds (0 or more)";
+        else if (std::strcmp(option, "--exec") == 0)
+            need = "a command";
+        else if (std::strcmp(option, "--screenshot") == 0)
+            file = &commandLine.screenshotFile;
+        else if (std::strcmp(option, "--timedemo") == 0)
+            file = &commandLine.timedemoFile;
+        else if (std::strcmp(option, "--csv") == 0)
+            file = &commandLine.csvFile;
+        else if (std::strcmp(option, "--plot") == 0)
+            file = &commandLine.plotFile;
+        else if (std::strcmp(option, "--capture") == 0) {
+            file = &commandLine.captureDir;
+            need = "a folder name";
+        } else
+            return badOption("unknown option %s", option);
+        const char *value = i + 1 < argc ? argv[++i] : nullptr;
+        bool valid = value != nullptr;
+        if (file)
+            valid = valid && (*file = value)[0] != 0;
+        else if (std::strcmp(option, "--frames") == 0)
             valid = valid && parseInt(value, commandLine.frames);
         else if (std::strcmp(option, "--fixed-step") == 0)
             valid = valid && parseSeconds(value, commandLine.fixedStep);
-        else if (std::strcmp(option, "--exec") == 0) {
-            if (valid)
-                commandLine.execCommands.add(value);
-        } else if (std::strcmp(option, "--screenshot") == 0)
-            valid = valid && (commandLine.screenshotFile = value)[0] != 0;
-        else if (std::strcmp(option, "--timedemo") == 0)
-            valid = valid && (commandLine.timedemoFile = value)[0] != 0;
-        else if (std::strcmp(option, "--csv") == 0)
-            valid = valid && (commandLine.csvFile = value)[0] != 0;
-        else if (std::strcmp(option, "--plot") == 0)
-            valid = valid && (commandLine.plotFile = value)[0] != 0;
-        else if (std::strcmp(option, "--capture") == 0)
-            valid = valid && (commandLine.captureDir = value)[0] != 0;
-        else
-            known = false;
-        if (!known) {
-            std::fprintf(stderr,
-                         "unknown option %s\n"
-                         "usage: candles [--frames N] [--fixed-step S] [--exec COMMAND]... "
-                         "[--screenshot FILE] [--timedemo FILE [--csv FILE] [--plot FILE]] "
-                         "[--capture DIR]\n",
-                         option);
-            return false;
-        }
-        if (!valid) {
-            std::fprintf(stderr, "%s needs a %s\n", option,
-                         std::strcmp(option, "--frames") == 0       ? "frame count (0 or more)"
-                         : std::strcmp(option, "--fixed-step") == 0 ? "step in seconds (0 or more)"
-                         : std::strcmp(option, "--exec") == 0       ? "command"
-                         : std::strcmp(option, "--capture") == 0    ? "folder name"
-                                                                    : "file name");
-            return false;
-        }
+        else if (valid)
+            commandLine.execCommands.add(value);
+        if (!valid)
+            return badOption("%s needs %s", option, need);
     }
-    const char *needsTimedemo = commandLine.csvFile ? "--csv" : "--plot";
-    if ((commandLine.csvFile || commandLine.plotFile) && !commandLine.timedemoFile) {
-        std::fprintf(stderr, "%s needs --timedemo\n", needsTimedemo);
-        return false;
+    // Known before any window is made, rather than after the last frame.
+    const char *shot = commandLine.screenshotFile;
+    if (shot && getImageFileType(shot) == IMAGE_FILE_UNKNOWN) {
+        const char *slash = std::strrchr(shot, '/');
+        const char *dot = std::strrchr(slash ? slash : shot, '.');
+        return badOption("--screenshot %s: no image writer for %s files; the name must end in "
+                         ".png, .bmp, .tga, .pcx or .dds",
+                         shot, dot ? dot : "extension-less");
     }
+    if ((commandLine.csvFile || commandLine.plotFile) && !commandLine.timedemoFile)
+        return badOption("%s needs --timedemo", commandLine.csvFile ? "--csv" : "--plot");
     // A video's time must not depend on how long each frame took to draw.
-    if (commandLine.captureDir && commandLine.fixedStep < 0) {
-        std::fprintf(stderr, "--capture needs --fixed-step\n");
-        return false;
-    }
+    if (commandLine.captureDir && commandLine.fixedStep < 0)
+        return badOption("--capture needs --fixed-step%s", "");
     return true;
 }
+
+namespace {
+
+char name[64] = "candles";
+
+void printLines(const char *prefix, const char *text) {
+    const char *p = text;
+    while (*p) {
+        const char *end = std::strchr(p, '\n');
+        int n = int(end ? end - p : std::strlen(p));
+        std::fprintf(stderr, "%s: %s%.*s\n", name, prefix, n, p);
+        p += n;
+        if (*p)
+            p++;
+    }
+}
+
+} // namespace
+
+void setProgramName(const char *argv0) {
+    if (!argv0 || !argv0[0])
+        return;
+    const char *slash = std::strrchr(argv0, '/');
+    std::snprintf(name, sizeof name, "%s", slash ? slash + 1 : argv0);
+}
+
+const char *programName() { return name; }
+
+void printError(const char *text) { printLines("", text); }
+
+void printWarning(const char *text) { printLines("warning: ", text); }

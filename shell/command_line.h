@@ -4,6 +4,8 @@
 
 #include "core/array.h"
 
+#include <cstdio>
+
 struct CommandLine {
     int frames = -1;                      // close the window after this many frames; -1 none
     float fixedStep = -1;                 // seconds of scene time per frame; < 0 uses the clock
@@ -13,16 +15,24 @@ struct CommandLine {
     const char *csvFile = nullptr;        // the timedemo's frame times, one row per frame
     const char *plotFile = nullptr;       // the timedemo's frame times as a picture
     const char *captureDir = nullptr;     // every frame written there as frameNNNNN.png
+    bool headless = false;                // render off-screen, without a display
+    bool help = false;                    // print the usage and exit
 
     // Scripted runs report failures on standard error and by exit status,
     // never through a message box.
-    bool nonInteractive() const { return frames >= 0 || timedemoFile || screenshotFile; }
+    bool nonInteractive() const {
+        return frames >= 0 || timedemoFile || screenshotFile || headless;
+    }
 };
 
 extern CommandLine commandLine;
 
 // Fills commandLine from argv (the strings must outlive it). On a malformed
-// or unknown option writes one line to standard error and returns false.
+// or unknown option writes what is wrong and the usage to standard error and
+// returns false.
 bool parseCommandLine(int argc, char **argv);
 // Back to no options (tests).
 void resetCommandLine();
+void printUsage(FILE *out);
+// What programName() reports: the last component of argv0.
+void setProgramName(const char *argv0);

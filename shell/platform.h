@@ -68,12 +68,14 @@ void handleWindowEvent(const WindowEvent &event);
 
 class Platform {
 public:
-    // False in scripted runs: message boxes then go to standard error only.
+    // False in scripted runs: no message boxes then.
     bool interactive = true;
+    // Render off-screen without a display; the mouse gives no input then.
+    bool headless = false;
 
     virtual ~Platform() {}
 
-    // Window.
+    // Window. A failure says why in the error log.
     virtual bool registerWindowClass() = 0;
     // Delivers EVENT_CREATE, EVENT_POS_CHANGED and EVENT_SIZE before it
     // returns. With fullscreen set the window takes the mode last passed to
@@ -101,7 +103,8 @@ public:
     virtual bool isKeyDown(int virtualKey) = 0;
 
     // Messages and clipboard.
-    // Always writes the text to standard error; shows a box when interactive.
+    // Shows a box when interactive; the caller has written the text to
+    // standard error already, since a box can fail to show.
     virtual void messageBox(const char *text, const char *caption) = 0;
     // bytes are Latin-1; the clipboard gets them as UTF-8.
     virtual bool setClipboardText(const char *bytes) = 0;

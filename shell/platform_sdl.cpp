@@ -216,17 +216,47 @@ public:
     }
 
     bool registerWindowClass() override {
+        if (headless) {
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        } else if (!hasDisplay()) {
+            addError("no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                     "--headless renders off-screen");
+            return false;
+        }
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            std::fprintf(stderr, "Could not initialise SDL video: %s\n", SDL_GetError());
+            addError((std::string("Could not initialise SDL video: ") + SDL_GetError()).c_str());
             return false;
         }
         videoReady = true;
+        // Without a usable display SDL falls back to drivers that show
+        // nothing, and the program would run unseen.
+        const char *driver = SDL_GetCurrentVideoDriver();
+        if (!headless && driver &&
+            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+            const char *display = std::getenv("DISPLAY");
+            std::string text = "no display (";
+            text += display && display[0] ? std::string("DISPLAY=") + display + " cannot be opened"
+                                          : std::string("only SDL's ") + driver + " driver works";
+            text += "); --headless renders off-screen";
+            addError(text.c_str());
+            return false;
+        }
         closeEvent = SDL_RegisterEvents(1);
         // The default visual of a new window; createGLContext re-creates the
         // window when a request needs another one.
         windowAttributes = GLContextRequest{8, 8, 8, 8, 24, 0, 0, 0, 0, true};
         SDL_StartTextInput();
         return true;
+    }
+
+    // A display to show the window on, or a video driver the user chose.
+    static bool hasDisplay() {
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+            const char *value = std::getenv(name);
+            if (value && value[0])
+                return true;
+        }
+        return false;
     }
 
     static void applyAttributes(const GLContextRequest &r) {
@@ -397,6 +427,10 @@ public:
             decodeText(ev.text.text, emitChar);
             return;
         case SDL_MOUSEMOTION:
+            // Off-screen there is no pointer: the cursor is never warped back,
+            // so the positions would turn the camera.
+            if (headless)
+                return;
             e.type = EVENT_MOUSE_MOVE;
             e.x = ev.motion.x;
             e.y = ev.motion.y;
@@ -404,6 +438,8 @@ public:
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            if (headless)
+                return;
             if (ev.button.button != SDL_BUTTON_LEFT && ev.button.button != SDL_BUTTON_RIGHT)
                 return;
             e.type = ev.type == SDL_MOUSEBUTTONDOWN ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP;
@@ -458,6 +494,8 @@ public:
     }
 
     void setCursorPos(int screenX, int screenY) override {
+        if (headless)
+            return;
         if (window) {
             int x, y;
             SDL_GetWindowPosition(window, &x, &y);
@@ -496,8 +534,6 @@ public:
     }
 
     void messageBox(const char *text, const char *caption) override {
-        size_t n = std::strlen(text);
-        std::fprintf(stderr, "%s: %s%s", caption, text, n && text[n - 1] == '\n' ? "" : "\n");
         if (interactive)
             SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, latin1ToUtf8(text).c_str(),
                                      nullptr);

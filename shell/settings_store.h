@@ -49,6 +49,8 @@ public:
     // The file used when path is empty: $XDG_CONFIG_HOME/Orvax/settings, else
     // ~/.config/Orvax/settings; empty when no home folder is known.
     static std::string defaultPath();
+    // The file read and written: path, or else defaultPath().
+    std::string filePath() const;
 
 private:
     struct FileLine {
@@ -59,7 +61,6 @@ private:
     bool unreadable = false;
 
     int find(const char *name) const;
-    std::string filePath() const;
 };
 
 extern SettingsStore settings;

@@ -9,3 +9,12 @@ int runApplication(int argc, char **argv);
 // (0 unless set): how a scripted run reports a failure found while running,
 // such as a --timedemo file that cannot be played. The last call wins.
 void setExitStatus(int status);
+
+// The last component of argv[0], which starts every line the program writes
+// on standard error.
+const char *programName();
+// Standard error, one line "NAME: LINE" per line of text; printWarning adds
+// "warning: " after the name. Message boxes can fail to show (no display, no
+// dialog helper), so everything they say goes here as well.
+void printError(const char *text);
+void printWarning(const char *text);
