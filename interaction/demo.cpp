@@ -101,6 +101,9 @@ void Application::playFrame() {
         text.append("[Beginning of demo]\r\n");
     text.appendFormat("%f\r\n", double(frameTime));
     std::fwrite(text.data, 1, text.length, demoFile);
+    // Each line reaches the file at once, so a killed demo keeps its log; a
+    // flush a frame costs nothing beside the frame.
+    std::fflush(demoFile);
 
     const DemoFrame &frame = demoFrames[demoFrameIndex];
     position = frame.position;

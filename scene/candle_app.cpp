@@ -77,10 +77,10 @@ bool CandleApp::init() {
     unsigned firstError = errorCount();
     errno = 0;
     if (!candleModel->loadFromFile(MODEL_FILE)) {
-        std::string text = errorCount() > firstError
-                               ? std::string(errorLine(firstError))
-                               : std::string("Couldn't load \"") + MODEL_FILE +
-                                     "\": " + std::strerror(errno);
+        std::string text =
+            errorCount() > firstError
+                ? std::string(errorLine(firstError))
+                : std::string("Couldn't load \"") + MODEL_FILE + "\": " + std::strerror(errno);
         printWarning((text + "; the candles are not drawn").c_str());
     }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,6 +95,46 @@ bool writeAll(int fd, const std::string &bytes) {
     return true;
 }
 
+// Every save writes through this one name: a save killed half-way leaves at
+// most this file, which the next save reuses or removes.
+std::string tempPath(const std::string &file) { return file + ".tmp"; }
+
+// The temporary file opened and locked for one save; -1 when it cannot be
+// (or, without wait, when another process is saving through it). A saver
+// that waited may find that the file it locked was renamed into place by the
+// saver before it, and opens the name again.
+int lockTemp(const std::string &temp, bool wait) {
+    for (int attempt = 0; attempt < 100; attempt++) {
+        int fd = open(temp.c_str(), O_WRONLY | O_CLOEXEC | (wait ? O_CREAT : 0), 0600);
+        if (fd < 0)
+            return -1;
+        int locked;
+        do
+            locked = flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB);
+        while (locked != 0 && errno == EINTR);
+        struct stat held, named;
+        if (locked == 0 && fstat(fd, &held) == 0 && stat(temp.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            return fd;
+        close(fd);
+        if (locked != 0 && !wait)
+            return -1;
+    }
+    return -1;
+}
+
+// What a killed save left behind, unless a save is using it right now.
+void removeStaleTemp(const std::string &file) {
+    if (file.empty())
+        return;
+    std::string temp = tempPath(file);
+    int fd = lockTemp(temp, false);
+    if (fd < 0)
+        return;
+    unlink(temp.c_str());
+    close(fd);
+}
+
 } // namespace
 
 SettingsStore::~SettingsStore() { clear(); }
@@ -157,8 +198,10 @@ bool SettingsStore::saveToRegistry() {
     bool anyChanged = false;
     for (unsigned i = 0; i < entries.count; i++)
         anyChanged = anyChanged || entries[i].changed;
-    if (!anyChanged)
+    if (!anyChanged) {
+        removeStaleTemp(filePath());
         return true;
+    }
     if (unreadable)
         return false;
     std::string file = filePath();
@@ -188,22 +231,22 @@ bool SettingsStore::saveToRegistry() {
     for (const FileLine &line : out)
         bytes += line.text + line.ending;
 
-    std::string temp = file + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back(0);
-    int fd = mkstemp(name.data());
+    std::string temp = tempPath(file);
+    int fd = lockTemp(temp, true);
     if (fd < 0)
         return false;
     struct stat st;
     mode_t mode = stat(file.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    bool ok = fchmod(fd, mode) == 0 && writeAll(fd, bytes) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
+    bool ok =
+        ftruncate(fd, 0) == 0 && fchmod(fd, mode) == 0 && writeAll(fd, bytes) && fsync(fd) == 0;
+    // Renamed while still locked, so that no other saver writes into it.
     if (ok)
-        ok = rename(name.data(), file.c_str()) == 0;
-    if (!ok) {
-        unlink(name.data());
+        ok = rename(temp.c_str(), file.c_str()) == 0;
+    if (!ok)
+        unlink(temp.c_str());
+    ok = close(fd) == 0 && ok;
+    if (!ok)
         return false;
-    }
     // Make the rename itself durable.
     int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
     if (dirFd >= 0) {

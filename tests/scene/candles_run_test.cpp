@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -16,6 +17,8 @@
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -54,13 +57,15 @@ protected:
         return runWith(options.str(), errors);
     }
 
-    // The demo with these options in bin/; standard output to *output.
-    int runWith(const std::string &options, std::string *errors, std::string *output = nullptr) {
-        std::ostringstream cmd;
-        cmd << "cd '" << (root / "bin").string() << "' && XDG_CONFIG_HOME='"
-            << (root / "config").string() << "' timeout 60 ./candles " << options
-            << " > ../stdout.txt 2> ../stderr.txt";
-        int status = std::system(cmd.str().c_str());
+    // The demo with these (shell-quoted) options in bin/, after the variable
+    // assignments or `env` options of envPrefix; standard error to *errors,
+    // standard output to *output. 124 when it had to be stopped.
+    int runWith(const std::string &options, std::string *errors, std::string *output = nullptr,
+                const std::string &envPrefix = "") {
+        std::string cmd = "cd '" + (root / "bin").string() + "' && env " + envPrefix +
+                          " XDG_CONFIG_HOME='" + (root / "config").string() +
+                          "' timeout 60 ./candles " + options + " > ../stdout.txt 2> ../stderr.txt";
+        int status = std::system(cmd.c_str());
         *errors = readFile(root / "stderr.txt");
         if (output)
             *output = readFile(root / "stdout.txt");
@@ -68,7 +73,7 @@ protected:
     }
 
     static std::string readFile(const fs::path &path) {
-        std::ifstream in(path);
+        std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -169,7 +174,8 @@ TEST_F(CandlesRun, EachMissingAssetHasItsOutcome) {
         {"bin/lighting.shd", 1, "Couldn't load \"lighting.shd\""},
         {"bin/GaussianBlur.shd", 1, "Couldn't load \"GaussianBlur.shd\""},
         {"Textures/Particle.png", 1, "Couldn't load \"../Textures/Particle.png\""},
-        {"Models/Candle.omdl", 0, nullptr},
+        {"Models/Candle.omdl", 0,
+         "candles: warning: Couldn't load \"../Models/Candle.omdl\": No such file or directory"},
         {"Textures/Fonts/Future.font", 0, nullptr},
         {"Textures/Fonts/Future.dds", 0, nullptr},
     };
@@ -190,6 +196,9 @@ TEST_F(CandlesRun, WithoutAModelOnlyFlamesAndGlowRemain) {
     fs::resize_file(root / "Models/Candle.omdl", 100);
     std::string errors;
     ASSERT_EQ(run(60, &errors), 0) << errors;
+    EXPECT_NE(errors.find("candles: warning: Couldn't load \"../Models/Candle.omdl\""),
+              std::string::npos)
+        << errors;
     Image shot;
     ASSERT_TRUE(shot.loadPNG((root / "shot.png").c_str(), true, false));
     vec3 positions[4];
@@ -288,6 +297,153 @@ TEST_F(CandlesRun, CaptureWritesExactlyTheFramesDrawn) {
     EXPECT_EQ(runWith("--capture ../other --frames 5", &errors), 2);
     EXPECT_NE(errors.find("--capture needs --fixed-step"), std::string::npos) << errors;
     EXPECT_FALSE(fs::exists(root / "other"));
+}
+
+TEST_F(CandlesRun, WithoutADisplayItStopsAtOnceAndPointsToHeadless) {
+    // As a new user starts it: before, this ran unseen until the timeout.
+    std::string errors;
+    EXPECT_EQ(runWith("", &errors, nullptr, "-u DISPLAY -u WAYLAND_DISPLAY"), 1) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_EQ(errors.rfind("candles: no display", 0), 0u) << errors;
+    EXPECT_NE(errors.find("--headless renders off-screen"), std::string::npos) << errors;
+}
+
+// Pixels whose channels differ by more than a rounding step.
+int differingPixels(const Image &a, const Image &b) {
+    int count = 0;
+    for (int y = 0; y < a.height; y++)
+        for (int x = 0; x < a.width; x++) {
+            Pixel p = pixelAt(a, x, y), q = pixelAt(b, x, y);
+            count +=
+                std::abs(p.r - q.r) > 24 || std::abs(p.g - q.g) > 24 || std::abs(p.b - q.b) > 24;
+        }
+    return count;
+}
+
+TEST_F(CandlesRun, HeadlessDrawsTheFrameAWindowShows) {
+    const std::string args = "--frames 60 --fixed-step 0.0166 --screenshot ";
+    std::string errors;
+    ASSERT_EQ(runWith("--headless " + args + "../headless.png", &errors, nullptr,
+                      "-u DISPLAY -u WAYLAND_DISPLAY"),
+              0)
+        << errors;
+    ASSERT_EQ(runWith(args + "../window.png", &errors), 0) << errors;
+    Image headless, window;
+    ASSERT_TRUE(headless.loadPNG((root / "headless.png").c_str(), true, false));
+    ASSERT_TRUE(window.loadPNG((root / "window.png").c_str(), true, false));
+    ASSERT_EQ(headless.width, window.width);
+    ASSERT_EQ(headless.height, window.height);
+    EXPECT_LE(differingPixels(headless, window), window.width * window.height / 200);
+    vec3 positions[4];
+    candlePositionsAfter(60, positions);
+    int x, y;
+    project(positions[0] + vec3{0, 58, 0}, 800, 600, x, y);
+    EXPECT_GT(pixelAt(headless, x, y).r, 200) << "a flame off-screen too";
+}
+
+TEST_F(CandlesRun, ASavedWindowTheSystemRefusesGivesWayToTheDefaults) {
+    fs::create_directories(root / "config/Orvax");
+    std::ofstream(root / "config/Orvax/settings") << "WindowedRight=40000\n";
+    std::string errors;
+    ASSERT_EQ(run(3, &errors), 0) << errors;
+    std::string settingsFile = (root / "config/Orvax/settings").string();
+    EXPECT_NE(errors.find("candles: warning: the window system refused WindowedLeft=0 "
+                          "WindowedTop=0 WindowedRight=40000 WindowedBottom=600 of the "
+                          "settings file \"" +
+                          settingsFile + "\""),
+              std::string::npos)
+        << errors;
+    Image shot;
+    ASSERT_TRUE(shot.loadPNG((root / "shot.png").c_str(), true, false));
+    EXPECT_EQ(shot.width, 800);
+    EXPECT_NE(readFile(settingsFile).find("WindowedRight=800\n"), std::string::npos);
+    ASSERT_EQ(run(3, &errors), 0) << errors;
+    EXPECT_EQ(errors.find("warning"), std::string::npos) << errors;
+}
+
+// The lines of a timing log, each checked for its form; false when the text
+// does not end with a whole line.
+bool logLines(const std::string &text, std::vector<std::string> &lines) {
+    lines.clear();
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find("\r\n", start);
+        if (end == std::string::npos)
+            return false;
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return true;
+}
+
+TEST_F(CandlesRun, TheTimingLogKeepsEveryLineThroughAKill) {
+    {
+        std::ofstream demo(root / "path.dem", std::ios::binary);
+        for (int i = 0; i < 50; i++) {
+            float record[6] = {float(i), 170, -210, 0.6f, 0, 0};
+            demo.write(reinterpret_cast<const char *>(record), sizeof record);
+        }
+    }
+    std::string out, errors;
+    ASSERT_EQ(runWith("--frames 30 --exec 'demoplay ../path.dem'", &errors, &out), 0) << errors;
+    std::vector<std::string> lines;
+    ASSERT_TRUE(logLines(readFile(root / "bin/demo.log"), lines));
+    ASSERT_EQ(lines.size(), 31u) << "closed after the last frame";
+    EXPECT_EQ(lines[0], "[Beginning of demo]");
+
+    fs::remove(root / "bin/demo.log");
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (chdir((root / "bin").c_str()) != 0)
+            _exit(127);
+        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        freopen("/dev/null", "w", stdout);
+        execl("./candles", "candles", "--frames", "100000000", "--exec", "demoplay ../path.dem",
+              nullptr);
+        _exit(127);
+    }
+    std::string text;
+    for (int i = 0; i < 600 && std::count(text.begin(), text.end(), '\n') < 5; i++) {
+        usleep(100000);
+        text = readFile(root / "bin/demo.log");
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    text = readFile(root / "bin/demo.log");
+    ASSERT_TRUE(logLines(text, lines))
+        << "a line cut off: " << text.substr(text.size() < 20 ? 0 : text.size() - 20);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "[Beginning of demo]");
+    for (size_t i = 1; i < lines.size(); i++)
+        EXPECT_TRUE(lines[i] == "[Beginning of demo]" || std::atof(lines[i].c_str()) > 0)
+            << lines[i];
+}
+
+TEST_F(CandlesRun, TheCommandLineAnswersLikeAUnixTool) {
+    const struct {
+        const char *args;
+        int status;
+        const char *out;   // what standard output begins with
+        const char *error; // found in standard error
+        bool window;       // whether a window pass began
+    } cases[] = {
+        {"--help", 0, "usage: candles [options]\n", "", false},
+        {"--frames 1 --bogus", 2, "", "candles: unknown option --bogus\nusage: candles", false},
+        {"--frames 1 --exec bogus --exec pos", 0, "Unknown command\n0, 170, -210\n", "", true},
+        {"--frames 1 --screenshot ../x.jpg", 2, "",
+         "candles: --screenshot ../x.jpg: no image writer for .jpg files; the name must end in "
+         ".png, .bmp, .tga, .pcx or .dds\nusage: candles",
+         false},
+    };
+    for (const auto &c : cases) {
+        std::string out, errors;
+        EXPECT_EQ(runWith(c.args, &errors, &out, "CANDLES_SHELL_TRACE=1"), c.status) << c.args;
+        EXPECT_EQ(out.rfind(c.out, 0), 0u) << c.args << ": " << out;
+        EXPECT_NE(errors.find(c.error), std::string::npos) << c.args << ": " << errors;
+        EXPECT_EQ(errors.find("shell: window pass") != std::string::npos, c.window) << c.args;
+    }
+    EXPECT_FALSE(fs::exists(root / "x.jpg"));
 }
 
 } // namespace

@@ -6,7 +6,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -71,6 +77,51 @@ TEST_F(SettingsTest, ChangeReplacesTheFileThroughARename) {
     EXPECT_EQ(config.read(), expected);
     // No temporary file is left beside it.
     EXPECT_EQ(std::system(("test $(ls -A '" + config.dir + "/Orvax' | wc -l) -eq 1").c_str()), 0);
+}
+
+// Names in the settings folder other than the settings file.
+std::vector<std::string> strayFiles(const std::string &folder) {
+    std::vector<std::string> out;
+    if (DIR *d = opendir(folder.c_str())) {
+        while (dirent *e = readdir(d))
+            if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..") &&
+                std::strcmp(e->d_name, "settings"))
+                out.push_back(e->d_name);
+        closedir(d);
+    }
+    return out;
+}
+
+TEST_F(SettingsTest, KilledSavesLeaveAtMostOneTemporaryFileAndTheNextSaveRemovesIt) {
+    run();
+    std::string folder = config.dir + "/Orvax";
+    std::srand(7);
+    for (int round = 0; round < 100; round++) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int i = 0;; i++) {
+                settings.setInteger("MouseSpeed", i);
+                settings.saveToRegistry();
+            }
+        }
+        usleep(useconds_t(std::rand() % 4000));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        ASSERT_LE(strayFiles(folder).size(), 1u) << "after kill " << round;
+        // The settings file is always one whole version.
+        std::string text = config.read();
+        ASSERT_EQ(text.substr(0, 11), "MouseSpeed=") << round;
+        ASSERT_NE(text.find("\nRefreshRate=85\n"), std::string::npos) << round << ": " << text;
+    }
+    run(); // nothing changed: the file is not rewritten, but the leftover goes
+    EXPECT_TRUE(strayFiles(folder).empty());
+    int fd = open((config.settingsPath() + ".tmp").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    run([] { mouseSpeed = 11; }); // a rewrite goes through the leftover's name
+    EXPECT_TRUE(strayFiles(folder).empty());
+    EXPECT_EQ(config.read().substr(0, 14), "MouseSpeed=11\n");
 }
 
 struct RoundTrip {

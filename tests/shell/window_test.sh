@@ -195,7 +195,7 @@ load-failure)
     timeout 60 "$program" --frames 10 >"$log" 2>&1
     rc=$?
     [ $rc -eq 1 ] || fail "exit status $rc"
-    grep -q '^Error: .' "$log" || fail "no error text on standard error"
+    grep -q "^$(basename "$program"): ." "$log" || fail "no error text on standard error"
     [ -f "$settings" ] || fail "settings not saved after the orderly shutdown"
     ;;
 *)
