@@ -246,11 +246,14 @@ bool Image::loadImageFromMemory(const void *data, size_t size, ImageFileType typ
         clear();
         return false;
     }
+    return applyMipMapMode(mode, name);
+}
+
+bool Image::applyMipMapMode(MipMapMode mode, const char *name) {
     if (mode == NoMipMaps) {
         levelCount = 1;
         return true;
     }
-
     int newWidth = roundToPowerOfTwo(width);
     int newHeight = roundToPowerOfTwo(height);
     // Only 8-bit formats are resized; the others keep their size.

@@ -148,6 +148,12 @@ public:
                            const char *name = nullptr);
     bool loadPCXFromMemory(const void *data, size_t size, bool rgbOrder, bool reserveMipMaps,
                            const char *name = nullptr);
+    // What loadImage does after its reader (which reserved the levels unless
+    // mode is NoMipMaps): one level, or the sides rounded to powers of two
+    // and the chain reserved or built. For callers that read by themselves;
+    // false (the image cleared) when the rounded image would pass the memory
+    // limit.
+    bool applyMipMapMode(MipMapMode mode, const char *name = nullptr);
 
     // Writers. A format the writer does not accept returns false before the
     // file is opened; a failed write removes the partial file. `rgbOrder`

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -119,6 +120,34 @@ TEST_F(Imgconv, Options) {
     ASSERT_EQ(run("--decompress red.dds red.png").status, 0);
     ASSERT_TRUE(image.loadImage(path("red.png").c_str(), true, NoMipMaps));
     EXPECT_EQ(Bytes(image.pixels, image.pixels + 3), (Bytes{248, 0, 0}));
+}
+
+TEST_F(Imgconv, NotesWhatItChangedAndStillSucceeds) {
+    writeImage("photo.tga", 640, 480, Rgb8, noise(640 * 480 * 3));
+    writeImage("square.tga", 64, 64, Rgb8, noise(64 * 64 * 3));
+    bool haveMagick =
+        std::system(
+            ("convert -size 8x4 gradient: PNG48:'" + path("deep.png") + "' 2>/dev/null").c_str()) ==
+        0;
+    struct Case {
+        const char *args;
+        const char *output;
+    };
+    const Case cases[] = {
+        {"--mipmaps photo.tga photo.dds",
+         "imgconv: note: --mipmaps rounded 640x480 to 512x512 (sides become powers of two)\n"},
+        {"--mipmaps square.tga square.dds", ""},
+        {"square.tga square.png", ""},
+        {"deep.png deep.tga", "imgconv: note: \"deep.png\" has 16 bits per channel; read as 8\n"},
+    };
+    for (const Case &c : cases) {
+        if (!haveMagick && std::string(c.args).find("deep") != std::string::npos)
+            continue;
+        Result r = run(c.args);
+        EXPECT_EQ(r.status, 0) << c.args;
+        EXPECT_EQ(r.output, c.output) << c.args;
+    }
+    EXPECT_EQ(run("--info photo.dds").output, "photo.dds: 512 x 512, 10 levels, Rgb8\n");
 }
 
 TEST_F(Imgconv, FailuresAreOneLineAndLeaveNoFile) {

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -82,6 +83,11 @@ TEST(FullscreenCycle, EveryWindowReleasesWhatItCreated) {
         GTEST_SKIP() << "needs an X display";
     char dir[] = "/tmp/render_cycle_XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
+    // Removed on every way out of the test, failed assertions included.
+    struct Remove {
+        const char *dir;
+        ~Remove() { std::filesystem::remove_all(dir); }
+    } remove{dir};
     assets = dir;
     setenv("XDG_CONFIG_HOME", dir, 1);
 
@@ -110,7 +116,6 @@ TEST(FullscreenCycle, EveryWindowReleasesWhatItCreated) {
                       2 * 3u); // texture; colour, frame and depth buffers; programs and stages
         EXPECT_EQ(p.leftBehind, 0u);
     }
-    system((std::string("rm -rf '") + dir + "'").c_str());
 }
 
 } // namespace

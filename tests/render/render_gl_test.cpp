@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -24,13 +25,17 @@ TestApp testApp;
 
 const int WINDOW_SIZE = 512;
 
+// The suite's scratch folder, made at the first use and removed with the
+// suite's window.
+std::string tempDir;
+
 std::string tempPath(const char *name) {
-    static std::string dir;
-    if (dir.empty()) {
+    if (tempDir.empty()) {
         char templ[] = "/tmp/render_gl_XXXXXX";
-        dir = mkdtemp(templ);
+        if (mkdtemp(templ))
+            tempDir = templ;
     }
-    return dir + "/" + name;
+    return tempDir + "/" + name;
 }
 
 void writeFile(const std::string &path, const char *text) {
@@ -63,6 +68,10 @@ public:
     }
 
     static void TearDownTestSuite() {
+        if (!tempDir.empty()) {
+            std::filesystem::remove_all(tempDir);
+            tempDir.clear();
+        }
         if (!platform)
             return;
         if (ready)

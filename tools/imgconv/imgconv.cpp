@@ -34,6 +34,9 @@ int fail(const std::string &message) {
     return 1;
 }
 
+// Something the user may not expect, though the conversion goes on.
+void note(const std::string &message) { fprintf(stderr, "imgconv: note: %s\n", message.c_str()); }
+
 int usageError(const std::string &message) {
     fprintf(stderr, "imgconv: %s (see imgconv --help)\n", message.c_str());
     return 2;
@@ -62,36 +65,48 @@ int readImage(const char *name, Image &image, bool rgbOrder, MipMapMode mode, bo
     std::vector<unsigned char> data;
     if (!readFile(name, data))
         return fail("cannot read " + quoted(name) + ": " + strerror(errno));
+    // The readers themselves, so that the size in the file is known before
+    // --mipmaps rounds it; --info keeps a DDS file's own levels.
+    bool reserve = keepFileLevels ? type == IMAGE_FILE_DDS : mode != NoMipMaps;
     bool ok;
-    if (keepFileLevels) {
-        // Straight to the reader: no rounding of the sides, the file's own levels.
-        switch (type) {
-        case IMAGE_FILE_DDS:
-            ok = image.loadDDSFromMemory(data.data(), data.size(), rgbOrder, true, name);
-            break;
-        case IMAGE_FILE_PNG:
-            ok = image.loadPNGFromMemory(data.data(), data.size(), rgbOrder, false, name);
-            break;
-        case IMAGE_FILE_TGA:
-            ok = image.loadTGAFromMemory(data.data(), data.size(), rgbOrder, false, name);
-            break;
-        case IMAGE_FILE_BMP:
-            ok = image.loadBMPFromMemory(data.data(), data.size(), rgbOrder, false, name);
-            break;
-        default:
-            ok = image.loadPCXFromMemory(data.data(), data.size(), rgbOrder, false, name);
-            break;
-        }
-        if (ok && image.levelCount == 0)
-            image.levelCount = 1;
-    } else {
-        ok = image.loadImageFromMemory(data.data(), data.size(), type, rgbOrder, mode, name);
+    switch (type) {
+    case IMAGE_FILE_DDS:
+        ok = image.loadDDSFromMemory(data.data(), data.size(), rgbOrder, reserve, name);
+        break;
+    case IMAGE_FILE_PNG:
+        ok = image.loadPNGFromMemory(data.data(), data.size(), rgbOrder, reserve, name);
+        break;
+    case IMAGE_FILE_TGA:
+        ok = image.loadTGAFromMemory(data.data(), data.size(), rgbOrder, reserve, name);
+        break;
+    case IMAGE_FILE_BMP:
+        ok = image.loadBMPFromMemory(data.data(), data.size(), rgbOrder, reserve, name);
+        break;
+    default:
+        ok = image.loadPCXFromMemory(data.data(), data.size(), rgbOrder, reserve, name);
+        break;
     }
     if (!ok && refusedForMemory())
         return memoryFailure("cannot read ");
     if (!ok)
         return fail("cannot read " + quoted(name) + ": not a supported or valid " + typeName(type) +
                     " file");
+    // The reader keeps 8 bits of each 16-bit channel (the depth is byte 24,
+    // in the header chunk that every PNG starts with).
+    if (type == IMAGE_FILE_PNG && data.size() > 24 && data[24] == 16)
+        note(quoted(name) + " has 16 bits per channel; read as 8");
+    if (keepFileLevels) {
+        if (image.levelCount == 0)
+            image.levelCount = 1;
+        return 0;
+    }
+    int fileWidth = image.width, fileHeight = image.height;
+    if (!image.applyMipMapMode(mode, name))
+        return memoryFailure("cannot read ");
+    if (image.width != fileWidth || image.height != fileHeight)
+        note("--mipmaps rounded " + std::to_string(fileWidth) + "x" + std::to_string(fileHeight) +
+             " to " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+             " (sides become powers of two)");
     return 0;
 }
 
