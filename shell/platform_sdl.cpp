@@ -153,12 +153,14 @@ void emitChar(unsigned char c) {
 }
 
 int pinDriver(struct dl_phdr_info *info, size_t, void *) {
-    if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
-        dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    const char *name = info->dlpi_name;
+    if (name && (std::strstr(name, "/dri/") || std::strstr(name, "libEGL")))
+        dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
     return 0;
 }
 
-// Keeps the DRI driver mapped until exit. Unloaded with the last context, its
+// Keeps the DRI driver (and, off-screen, the EGL libraries that load it)
+// mapped until exit. Unloaded with the last context, its
 // allocations that live to the end would show in leak reports without a
 // module to attribute them to.
 void pinDriverLibraries() { dl_iterate_phdr(pinDriver, nullptr); }
