@@ -271,11 +271,9 @@ GLenum GL_STDCALL rec_glCheckFramebufferStatusEXT(GLenum target) {
     return recorder().framebufferStatus;
 }
 
-GLhandleARB GL_STDCALL rec_glCreateProgramObjectARB(void) {
-    constexpr int index = IDX_glCreateProgramObjectARB;
-    GLCall *c = recordCall(index);
-    GLhandleARB h = forwarding(index) ? real<decltype(glCreateProgramObjectARB)>(index)()
-                                      : recorder().nextObject++;
+// A created program or shader object: live until deleted, its handle
+// recorded as the call's value.
+GLhandleARB trackObject(GLCall *c, GLhandleARB h) {
     if (h)
         recorder().liveObjects.insert(h);
     if (c)
@@ -283,18 +281,21 @@ GLhandleARB GL_STDCALL rec_glCreateProgramObjectARB(void) {
     return h;
 }
 
+GLhandleARB GL_STDCALL rec_glCreateProgramObjectARB(void) {
+    constexpr int index = IDX_glCreateProgramObjectARB;
+    GLCall *c = recordCall(index);
+    return trackObject(c, forwarding(index) ? real<decltype(glCreateProgramObjectARB)>(index)()
+                                            : recorder().nextObject++);
+}
+
 GLhandleARB GL_STDCALL rec_glCreateShaderObjectARB(GLenum shaderType) {
     constexpr int index = IDX_glCreateShaderObjectARB;
     GLCall *c = recordCall(index);
     if (c)
         c->args = {(double)shaderType};
-    GLhandleARB h = forwarding(index) ? real<decltype(glCreateShaderObjectARB)>(index)(shaderType)
-                                      : recorder().nextObject++;
-    if (h)
-        recorder().liveObjects.insert(h);
-    if (c)
-        c->values.push_back((float)h);
-    return h;
+    return trackObject(c, forwarding(index)
+                              ? real<decltype(glCreateShaderObjectARB)>(index)(shaderType)
+                              : recorder().nextObject++);
 }
 
 void GL_STDCALL rec_glDeleteObjectARB(GLhandleARB obj) {
@@ -361,30 +362,30 @@ void GL_STDCALL rec_glGetInfoLogARB(GLhandleARB obj, GLsizei maxLength, GLsizei 
         *length = n;
 }
 
-GLint GL_STDCALL rec_glGetUniformLocationARB(GLhandleARB programObj, const GLcharARB *name) {
-    constexpr int index = IDX_glGetUniformLocationARB;
+// Uniform and attribute lookups: recorded with the name, answered from the
+// scripted table (-1 for a name it lacks) unless the call is forwarded.
+template <typename Fn>
+GLint recordLocation(int index, GLhandleARB programObj, const GLcharARB *name,
+                     const std::map<std::string, GLint> &answers) {
     if (GLCall *c = recordCall(index)) {
         c->args = {(double)programObj};
         if (name)
             c->strings.push_back(name);
     }
     if (forwarding(index))
-        return real<decltype(glGetUniformLocationARB)>(index)(programObj, name);
-    auto it = recorder().uniformLocations.find(name ? name : "");
-    return it == recorder().uniformLocations.end() ? -1 : it->second;
+        return real<Fn>(index)(programObj, name);
+    auto it = answers.find(name ? name : "");
+    return it == answers.end() ? -1 : it->second;
+}
+
+GLint GL_STDCALL rec_glGetUniformLocationARB(GLhandleARB programObj, const GLcharARB *name) {
+    return recordLocation<decltype(glGetUniformLocationARB)>(
+        IDX_glGetUniformLocationARB, programObj, name, recorder().uniformLocations);
 }
 
 GLint GL_STDCALL rec_glGetAttribLocationARB(GLhandleARB programObj, const GLcharARB *name) {
-    constexpr int index = IDX_glGetAttribLocationARB;
-    if (GLCall *c = recordCall(index)) {
-        c->args = {(double)programObj};
-        if (name)
-            c->strings.push_back(name);
-    }
-    if (forwarding(index))
-        return real<decltype(glGetAttribLocationARB)>(index)(programObj, name);
-    auto it = recorder().attribLocations.find(name ? name : "");
-    return it == recorder().attribLocations.end() ? -1 : it->second;
+    return recordLocation<decltype(glGetAttribLocationARB)>(IDX_glGetAttribLocationARB, programObj,
+                                                            name, recorder().attribLocations);
 }
 
 void GL_STDCALL rec_glGetTexParameteriv(GLenum target, GLenum pname, GLint *params) {
