@@ -224,8 +224,10 @@ static const Image *fontImage(const Application &a) {
 static void writeTimedemoFiles(const Application &a, const String &summary) {
     if (commandLine.csvFile && !writeTimedemoCsv(commandLine.csvFile, timedemo.times,
                                                  timedemo.sceneTimes, timedemo.count)) {
-        std::fprintf(stderr, "timedemo: cannot write \"%s\": %s\n", commandLine.csvFile,
-                     std::strerror(errno));
+        String text;
+        text.appendFormat("timedemo: cannot write \"%s\": %s", commandLine.csvFile,
+                          std::strerror(errno));
+        printError(text.c_str());
         setExitStatus(1);
     }
     if (commandLine.plotFile) {
@@ -233,7 +235,9 @@ static void writeTimedemoFiles(const Application &a, const String &summary) {
         drawTimedemoPlot(plot, timedemo.times, timedemo.count, summary.c_str(), a.fontGlyphs,
                          fontImage(a));
         if (!plot.saveImage(commandLine.plotFile, true)) {
-            std::fprintf(stderr, "timedemo: cannot write the plot \"%s\"\n", commandLine.plotFile);
+            String text;
+            text.appendFormat("timedemo: cannot write the plot \"%s\"", commandLine.plotFile);
+            printError(text.c_str());
             setExitStatus(1);
         }
     }

@@ -112,7 +112,7 @@ FrameCapture capture;
 void stopCapture() {
     String error;
     if (!capture.finish(error)) {
-        std::fprintf(stderr, "capture: %s\n", error.c_str());
+        printError(("capture: " + error).c_str());
         setExitStatus(1);
     }
 }
@@ -122,13 +122,18 @@ void stopCapture() {
 void captureFrame() {
     Image image;
     unsigned frame = capture.framesSubmitted();
+    char text[96] = "";
     if (!app->captureScreenshot(image))
-        std::fprintf(stderr, "capture: cannot read frame %u back\n", frame);
+        std::snprintf(text, sizeof text, "capture: cannot read frame %u back", frame);
     else if (!FrameCapture::canSubmit(image))
-        std::fprintf(stderr, "capture: frame %u is read back as %s, which PNG cannot hold\n", frame,
-                     getFormatName(image.format));
+        std::snprintf(text, sizeof text,
+                      "capture: frame %u is read back as %s, which PNG cannot hold", frame,
+                      getFormatName(image.format));
     else if (capture.submit(image))
         return;
+    // A refused frame: the worker's reason comes from stopCapture.
+    if (text[0])
+        printError(text);
     stopCapture();
     setExitStatus(1);
     if (commandLine.nonInteractive())
@@ -395,7 +400,7 @@ int runApplication(int argc, char **argv) {
     String captureError;
     if (commandLine.captureDir &&
         !capture.start(commandLine.captureDir, FrameCapture::defaultThreads(), captureError)) {
-        std::fprintf(stderr, "capture: %s\n", captureError.c_str());
+        printError(("capture: " + captureError).c_str());
         exitCode = 1;
     } else if (!platform->registerWindowClass()) {
         printErrorLog();
