@@ -54,10 +54,13 @@ char *errorText() {
     return text;
 }
 
-void clearErrors() {
-    for (unsigned i = 0; i < errorLog.lines.count; i++)
+void clearErrors() { truncateErrors(0); }
+
+void truncateErrors(unsigned count) {
+    for (unsigned i = count; i < errorLog.lines.count; i++)
         std::free(errorLog.lines[i]);
-    errorLog.lines.count = 0;
+    if (count < errorLog.lines.count)
+        errorLog.lines.count = count;
 }
 
 unsigned errorCount() { return errorLog.lines.count; }

@@ -10,3 +10,6 @@ void clearErrors();
 // Number of entries and entry i, for callers that inspect the log.
 unsigned errorCount();
 const char *errorLine(unsigned i);
+// Keeps the first count entries and drops the rest, for callers that report
+// a step's errors elsewhere.
+void truncateErrors(unsigned count);

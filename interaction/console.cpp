@@ -3,9 +3,11 @@
 #include "interaction/demo.h"
 #include "shell/keys.h"
 #include "interaction/tokenizer.h"
+#include "interaction/tool_commands.h"
 #include "shell/application.h"
 #include "shell/platform.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,6 +19,11 @@ void Application::addConsoleLine(const char *text) {
         consoleHistory.head = line;
     consoleHistory.tail = line;
     consoleHistory.count++;
+}
+
+void Application::reportLine(const char *text) {
+    addConsoleLine(text);
+    std::fprintf(stderr, "%s\n", text);
 }
 
 void Application::consoleEditKey(unsigned key) {
@@ -141,8 +148,8 @@ static bool equalsIgnoringCase(const char *a, const char *b) {
 
 // The framework's commands, as processCommand knows them, for completion.
 static const char *const frameworkCommands[] = {
-    "pos",   "setpos", "angles",  "setangles", "setspeed",
-    "width", "height", "demorec", "demostop",  "demoplay",
+    "pos",     "setpos",   "angles",   "setangles", "setspeed", "width", "height",
+    "demorec", "demostop", "demoplay", "reload",    "graph",    "vsync",
 };
 
 static bool startsWithIgnoringCase(const char *name, const char *prefix, unsigned n) {
@@ -305,5 +312,11 @@ bool Application::processCommand(String &response) {
         demoPlayCommand(*this, demoFileName(tokenizer), response);
         return true;
     }
+    if (is("reload"))
+        return reloadCommand(*this, response);
+    if (is("graph"))
+        return graphCommand(response);
+    if (is("vsync"))
+        return vsyncCommand(*this, tokenizer.next(isLetterOrUnderscore), response);
     return false;
 }

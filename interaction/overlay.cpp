@@ -2,21 +2,28 @@
 // bitmap font over the finished scene.
 #include "interaction/overlay.h"
 
+#include "interaction/frame_graph.h"
 #include "interaction/menu.h"
 #include "render/render_device.h"
 #include "shell/application.h"
 
 #include <algorithm>
 
+void applyTextState(Application &a) {
+    a.renderer->setTexture(0, a.fontTexture);
+    a.renderer->setBlending(BLEND_SRC_ALPHA, BLEND_ONE_MINUS_SRC_ALPHA, EQUATION_ADD);
+    a.renderer->setDepthFunc(-1);
+    a.renderer->setMask(30);
+    a.renderer->apply();
+}
+
 void Application::drawOverlay() {
-    if (fontTexture == -1 || !renderer || !(showFPS || menuOpen || consoleOpen))
+    frameGraph.add(frameTime);
+    if (fontTexture == -1 || !renderer ||
+        !(showFPS || menuOpen || consoleOpen || frameGraph.visible))
         return;
 
-    renderer->setTexture(0, fontTexture);
-    renderer->setBlending(BLEND_SRC_ALPHA, BLEND_ONE_MINUS_SRC_ALPHA, EQUATION_ADD);
-    renderer->setDepthFunc(-1);
-    renderer->setMask(30);
-    renderer->apply();
+    applyTextState(*this);
 
     if (showFPS) {
         float fps = fpsEstimate();
@@ -24,6 +31,9 @@ void Application::drawOverlay() {
         text.appendFormat("%d", fps >= FPS_NONE ? 0 : int(fps + 0.5f));
         drawText(text.c_str(), 0.02f, 0.02f, 0.045f, 0.07f, 1, 1, 1);
     }
+
+    if (frameGraph.visible)
+        drawFrameGraph(*this);
 
     if (menuOpen) {
         const Menu *page = menus->current;

@@ -10,3 +10,8 @@ extern int32_t fpsIndex;
 
 // fpsEstimate's result while fewer than eight distinct samples exist.
 const float FPS_NONE = 1e30f;
+
+class Application;
+// Selects and applies what overlay text is drawn with: the font texture,
+// alpha blending, no depth test, colour writes only.
+void applyTextState(Application &a);

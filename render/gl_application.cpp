@@ -115,6 +115,9 @@ bool GLApplication::initGraphics() {
     renderer = new GLRenderDevice(deviceContext, renderingContext);
     renderer->backBufferWidth = clientWidth;
     renderer->backBufferHeight = clientHeight;
+    // Left as the driver has it unless asked for.
+    if (vsync)
+        renderer->setVSync(true);
     return true;
 }
 
@@ -131,7 +134,14 @@ bool GLApplication::exitGraphics() {
     return true;
 }
 
-void GLApplication::beginFrame() {}
+void GLApplication::beginFrame() {
+    if (!renderer)
+        return;
+    std::vector<std::string> lines;
+    renderer->reloadChangedShaders(lines);
+    for (const std::string &line : lines)
+        reportLine(line.c_str());
+}
 
 bool GLApplication::drawFrame() { return false; }
 
@@ -174,15 +184,18 @@ bool GLApplication::captureScreenshot(Image &image) {
 
 // A line (or lines, at LF) of bitmap-font glyphs as one batch of
 // immediate-mode quads in overlay coordinates.
-void GLApplication::drawText(const char *text, float x, float y, float charWidth, float charHeight,
-                             float r, float g, float b) {
+void loadOverlayMatrices() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     // y grows downwards: (0, 0) is the top left of the client area.
     glOrtho(0, 1, 1, 0, -1, 1);
+}
 
+void GLApplication::drawText(const char *text, float x, float y, float charWidth, float charHeight,
+                             float r, float g, float b) {
+    loadOverlayMatrices();
     glColor3f(r, g, b);
     glBegin(GL_QUADS);
     float lineStart = x;

@@ -21,7 +21,8 @@ RenderDevice::RenderDevice()
       selectedSrcFactor(-1), currentDstFactor(-1), selectedDstFactor(-1),
       currentBlendMode(EQUATION_ADD), selectedBlendMode(EQUATION_ADD),
       currentDepthFunc(DEPTH_LEQUAL), selectedDepthFunc(DEPTH_LEQUAL), currentMask(MASK_ALL),
-      selectedMask(MASK_ALL), rgbOrder(true), backBufferWidth(0), backBufferHeight(0) {
+      selectedMask(MASK_ALL), rgbOrder(true), backBufferWidth(0), backBufferHeight(0),
+      watchShaderFiles(true), shaderWatcher(nullptr) {
     for (int u = 0; u < MAX_TEXTURE_UNITS; u++) {
         currentTextures[u] = -1;
         currentColorModes[u] = currentAlphaModes[u] = 1;
@@ -30,7 +31,7 @@ RenderDevice::RenderDevice()
     reset();
 }
 
-RenderDevice::~RenderDevice() {}
+RenderDevice::~RenderDevice() { delete shaderWatcher; }
 
 void RenderDevice::reset() {
     for (int u = 0; u < MAX_TEXTURE_UNITS; u++) {
@@ -77,6 +78,8 @@ TextureHandle RenderDevice::insertTexture(const TextureRecord &record) {
         textures[i] = record;
     else
         textures.add(record);
+    textureFiles.resize(textures.count);
+    textureFiles[i] = TextureFile{std::string(), 0};
     applyAnisotropy(int(i));
     return int(i);
 }
@@ -89,6 +92,8 @@ ShaderHandle RenderDevice::insertShader(const ShaderRecord &record) {
         shaders[i] = record;
     else
         shaders.add(record);
+    shaderFiles.resize(shaders.count);
+    shaderFiles[i] = ShaderFile{std::string(), std::string(), false};
     return int(i);
 }
 
@@ -99,14 +104,7 @@ void RenderDevice::deleteTexture(TextureHandle t) {
     // The slot will be reused: nothing may still name it as current.
     if (t == currentRenderTarget)
         changeToBackBuffer();
-    int unit = activeTextureUnit;
-    for (int u = 0; u < textureUnitCount; u++) {
-        if (currentTextures[u] != t)
-            continue;
-        changeTextureUnit(u);
-        changeTexture(-1);
-    }
-    changeTextureUnit(unit);
+    unbindTexture(t);
     releaseTexture(r);
     if (!r.isRenderTarget) {
         for (Image *&image : r.images) {
@@ -115,6 +113,17 @@ void RenderDevice::deleteTexture(TextureHandle t) {
         }
     }
     r.glTexture = 0;
+}
+
+void RenderDevice::unbindTexture(TextureHandle t) {
+    int unit = activeTextureUnit;
+    for (int u = 0; u < textureUnitCount; u++) {
+        if (currentTextures[u] != t)
+            continue;
+        changeTextureUnit(u);
+        changeTexture(-1);
+    }
+    changeTextureUnit(unit);
 }
 
 void RenderDevice::deleteShader(ShaderHandle s) {

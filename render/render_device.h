@@ -5,11 +5,15 @@
 #pragma once
 
 #include "core/array.h"
+#include "core/file_watcher.h"
+#include "core/string.h"
 #include "core/vec.h"
 #include "image/image.h"
 #include "render/gl_api.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 typedef int TextureHandle;
 typedef int ShaderHandle;
@@ -95,6 +99,17 @@ struct ShaderRecord {
     uint32_t fragmentShader;
 };
 
+// Where a loaded shader or texture came from, so it can be read again.
+struct ShaderFile {
+    std::string fileName; // empty for a shader that no file made
+    std::string defines;
+    bool hasDefines;
+};
+struct TextureFile {
+    std::string fileName; // empty for render targets and added images
+    unsigned flags;
+};
+
 class RenderDevice {
 public:
     Array<TextureRecord> textures;
@@ -119,6 +134,13 @@ public:
     // The window's client size, the viewport of changeRenderTarget(-1); the
     // application keeps it as the window is sized.
     int backBufferWidth, backBufferHeight;
+    // By handle, as long as the tables.
+    std::vector<ShaderFile> shaderFiles;
+    std::vector<TextureFile> textureFiles;
+    // Shader files are watched from the first loadShader on; clear this
+    // before loading to leave them alone.
+    bool watchShaderFiles;
+    FileWatcher *shaderWatcher; // owned
 
     RenderDevice();
 
@@ -195,10 +217,40 @@ public:
     TextureHandle addRenderTarget(int width, int height, ImageFormat format, bool mipmapped);
     ShaderHandle loadShader(const char *fileName, const char *extraDefines);
 
+    // Reloading between frames. Each appends what happened to lines: one
+    // line per file read again, or the reasons it could not be, after which
+    // the old program or texture stays in use under the same handle. All
+    // shaders of one file are replaced together or not at all. The messages
+    // go to lines instead of the error log. False when anything failed.
+    bool reloadShaderFile(const std::string &fileName, std::vector<std::string> &lines);
+    bool reloadTexture(TextureHandle texture, std::vector<std::string> &lines);
+    // The shader files written since the last call.
+    bool reloadChangedShaders(std::vector<std::string> &lines);
+    // Every shader and texture file.
+    bool reloadAll(std::vector<std::string> &lines);
+
+    // Takes ownership of image: the record to insert, or false (and the
+    // image deleted) when it cannot be made.
+    bool makeTextureRecord(Image *image, unsigned flags, TextureRecord &record);
+    Image *readTextureImage(const char *fileName, unsigned flags);
+    // No texture unit keeps the texture bound, in OpenGL or in the cache.
+    void unbindTexture(TextureHandle texture);
+
     // The GL objects the device holds now (textures, frame buffers, depth
     // buffers, programs and shader objects), for leak checks.
     int liveObjectCount() const;
 };
+
+// The two stage sources of a .shd file: extraDefines (may be null), a #line
+// directive that keeps the file's line numbers, then the section. False, with
+// the reason in the error log, when the file cannot be read or lacks a section.
+bool readShaderSources(const char *fileName, const char *extraDefines, String &vertexSource,
+                       String &fragmentSource);
+
+// One line of a driver's compile or link log as "file:line:column: message",
+// for the log formats of Mesa, NVIDIA and AMD; other lines get the file name
+// in front. The line numbers are the file's own through readShaderSources.
+std::string shaderLogLine(const std::string &fileName, const char *line);
 
 class GLRenderDevice : public RenderDevice {
 public:

@@ -53,11 +53,12 @@ unsigned lineFeedsBefore(const char *buffer, const char *end) {
 
 } // namespace
 
-ShaderHandle RenderDevice::loadShader(const char *fileName, const char *extraDefines) {
+bool readShaderSources(const char *fileName, const char *extraDefines, String &vertexSource,
+                       String &fragmentSource) {
     std::vector<unsigned char> bytes;
     if (!readFile(fileName, bytes)) {
         addError((String("Couldn't load \"") + fileName + "\"").c_str());
-        return -1;
+        return false;
     }
     bytes.push_back('\0');
     char *buffer = reinterpret_cast<char *>(bytes.data());
@@ -70,7 +71,7 @@ ShaderHandle RenderDevice::loadShader(const char *fileName, const char *extraDef
         message.append(vertexMarker ? FRAGMENT_MARKER : VERTEX_MARKER);
         message.append(" section");
         addError(message.c_str());
-        return -1;
+        return false;
     }
     char *vertexStart = vertexMarker + strlen(VERTEX_MARKER);
     char *fragmentStart = fragmentMarker + strlen(FRAGMENT_MARKER);
@@ -80,7 +81,8 @@ ShaderHandle RenderDevice::loadShader(const char *fileName, const char *extraDef
     *vertexMarker = '\0';
     *fragmentMarker = '\0';
 
-    String vertexSource, fragmentSource;
+    vertexSource.assign("");
+    fragmentSource.assign("");
     if (extraDefines) {
         vertexSource.append(extraDefines);
         fragmentSource.append(extraDefines);
@@ -89,10 +91,25 @@ ShaderHandle RenderDevice::loadShader(const char *fileName, const char *extraDef
     vertexSource.append(vertexStart);
     fragmentSource.appendFormat("#line %d\n", int(fragmentLine));
     fragmentSource.append(fragmentStart);
+    return true;
+}
 
+ShaderHandle RenderDevice::loadShader(const char *fileName, const char *extraDefines) {
+    String vertexSource, fragmentSource;
+    if (!readShaderSources(fileName, extraDefines, vertexSource, fragmentSource))
+        return -1;
     ShaderRecord record = {0, 0, 0};
-    bool created = createShader(record, vertexSource.c_str(), fragmentSource.c_str());
-    return created ? insertShader(record) : -1;
+    if (!createShader(record, vertexSource.c_str(), fragmentSource.c_str()))
+        return -1;
+    ShaderHandle s = insertShader(record);
+    shaderFiles[unsigned(s)] =
+        ShaderFile{fileName, extraDefines ? extraDefines : "", extraDefines != nullptr};
+    if (watchShaderFiles) {
+        if (!shaderWatcher)
+            shaderWatcher = new FileWatcher();
+        shaderWatcher->watch(fileName);
+    }
+    return s;
 }
 
 bool GLRenderDevice::createShader(ShaderRecord &record, const char *vertexText,

@@ -94,7 +94,9 @@ bool needsDecompression(ImageFormat f) {
 
 } // namespace
 
-TextureHandle RenderDevice::loadTexture(const char *fileName, unsigned flags) {
+// The file's image with the levels the flags ask for; null, with the
+// "Couldn't load" line in the error log, when it cannot be read.
+Image *RenderDevice::readTextureImage(const char *fileName, unsigned flags) {
     Image *image = new Image();
     MipMapMode mode = (flags & TF_NO_MIPMAPS)   ? NoMipMaps
                       : (flags & TF_NORMAL_MAP) ? ReserveMipMaps
@@ -102,21 +104,37 @@ TextureHandle RenderDevice::loadTexture(const char *fileName, unsigned flags) {
     if (!image->loadImage(fileName, rgbOrder, mode)) {
         addError((String("Couldn't load \"") + fileName + "\"").c_str());
         delete image;
-        return -1;
+        return nullptr;
     }
-    return addTexture(image, flags);
+    return image;
+}
+
+TextureHandle RenderDevice::loadTexture(const char *fileName, unsigned flags) {
+    Image *image = readTextureImage(fileName, flags);
+    if (!image)
+        return -1;
+    TextureHandle t = addTexture(image, flags);
+    if (t >= 0)
+        textureFiles[unsigned(t)] = TextureFile{fileName, flags};
+    return t;
 }
 
 TextureHandle RenderDevice::addTexture(Image *image, unsigned flags) {
-    if (!image)
+    TextureRecord r;
+    if (!makeTextureRecord(image, flags, r))
         return -1;
+    return insertTexture(r);
+}
+
+bool RenderDevice::makeTextureRecord(Image *image, unsigned flags, TextureRecord &r) {
+    if (!image)
+        return false;
     if (flags & TF_NORMAL_MAP) {
         if (image->format != Intensity8)
             image->toGrayscale(rgbOrder, false);
         image->toNormalMap(rgbOrder, (flags & TF_NORMAL_HEIGHT) != 0);
         image->createMipMaps();
     }
-    TextureRecord r;
     memset(&r, 0, sizeof r);
     r.type = (flags & TF_1D) ? Texture1D : Texture2D;
     r.width = image->width;
@@ -131,9 +149,9 @@ TextureHandle RenderDevice::addTexture(Image *image, unsigned flags) {
     r.anisotropy = (flags & TF_NO_ANISOTROPY) ? 1 : maxAnisotropy;
     r.isRenderTarget = false;
     if (createTexture(r))
-        return insertTexture(r);
+        return true;
     delete image;
-    return -1;
+    return false;
 }
 
 TextureHandle RenderDevice::addRenderTarget(int width, int height, ImageFormat format,

@@ -119,6 +119,8 @@ public:
     // Enter with a non-empty line: history, processCommand, response lines.
     void runConsoleLine();
     void addConsoleLine(const char *text);
+    // A line for whoever watches: the console history and standard error.
+    void reportLine(const char *text);
     void copyHistoryToClipboard();
     // Up/Down: an earlier or later entered line; Tab: the command word.
     void recallLine(int direction);
@@ -162,6 +164,8 @@ extern bool fullscreen;
 extern int32_t fullscreenWidth, fullscreenHeight;
 extern int32_t refreshRate;
 extern int32_t fsaaLevel;
+// Saved as "VSync"; off unless asked for, so frames run as fast as they can.
+extern bool vsync;
 
 // Key bindings (virtual-key codes of shell/keys.h), reset to their defaults
 // at every start; interaction/input.cpp holds the defaults.

@@ -305,6 +305,7 @@ void loadSettings() {
     fullscreenHeight = settings.getInteger("Height", 768);
     refreshRate = settings.getInteger("RefreshRate", 85);
     fsaaLevel = settings.getInteger("FSAALevel", 4);
+    vsync = settings.getBool("VSync", false);
     resetKeyBindings();
 }
 
@@ -320,5 +321,8 @@ void saveSettings() {
     settings.setInteger("Width", fullscreenWidth);
     settings.setInteger("Height", fullscreenHeight);
     settings.setInteger("RefreshRate", refreshRate);
+    // A file that never had VSync gets it only once it is turned on.
+    if (vsync != settings.getBool("VSync", false))
+        settings.setBool("VSync", vsync);
     settings.saveToRegistry();
 }

@@ -68,5 +68,5 @@ extern SettingsStore settings;
 // Start-up: reads the store into the shell state with defaults, closes the
 // menu and console, resets the key bindings.
 void loadSettings();
-// Shutdown: stores the eleven saved variables and writes what changed.
+// Shutdown: stores the saved variables and writes what changed.
 void saveSettings();

@@ -18,6 +18,7 @@ bool fullscreen = false;
 int32_t fullscreenWidth = 1024, fullscreenHeight = 768;
 int32_t refreshRate = 85;
 int32_t fsaaLevel = 4;
+bool vsync = false;
 
 bool menuOpen, consoleOpen;
 uint64_t tickRate;
