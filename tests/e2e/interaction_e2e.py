@@ -15,126 +15,12 @@ ImageMagick's import.
 import os
 import re
 import shutil
-import struct
-import subprocess
 import sys
 import tempfile
 import time
 
-SKIP = 77
-
-
-running = []  # the demo being driven, for its output on failure
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    for demo in running:
-        if demo.process.poll() is None:
-            demo.process.kill()
-        out, err = demo.process.communicate()
-        print("demo output:\n%s%s" % (out[-2000:], err[-4000:]), file=sys.stderr)
-    sys.exit(1)
-
-
-def xdotool(*args, check=True):
-    result = subprocess.run(["xdotool"] + [str(a) for a in args], capture_output=True, text=True, timeout=30)
-    if check and result.returncode != 0:
-        fail("xdotool %s: %s" % (" ".join(map(str, args)), result.stderr.strip()))
-    return result.stdout.strip()
-
-
-def png_size(path):
-    with open(path, "rb") as f:
-        head = f.read(24)
-    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
-        fail("%s is not a PNG file" % path)
-    return struct.unpack(">II", head[16:24])
-
-
-def wait_for(condition, timeout, what):
-    end = time.time() + timeout
-    while time.time() < end:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.1)
-    fail("timed out waiting for " + what)
-
-
-class Demo:
-    """One run of the demo with its window found and focused."""
-
-    def __init__(self, binary, run_dir, env, args=()):
-        self.process = subprocess.Popen([binary] + list(args), cwd=run_dir, env=env,
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        self.window = None
-        running[:] = [self]
-
-    def find_window(self):
-        def search():
-            if self.process.poll() is not None:
-                out, err = self.process.communicate()
-                fail("the demo ended early (%d): %s" % (self.process.returncode, err.strip()))
-            ids = xdotool("search", "--onlyvisible", "--pid", self.process.pid, check=False).split()
-            return ids[0] if ids else None
-        self.window = wait_for(search, 60, "the demo's window")
-
-        def focused():
-            xdotool("windowfocus", "--sync", self.window, check=False)
-            return xdotool("getwindowfocus", check=False) == self.window
-        wait_for(focused, 30, "the keyboard focus")
-        # Frames are running once the title shows the client size.
-        wait_for(lambda: re.fullmatch(r"\d+x\d+", self.title()), 30, "the window title")
-        time.sleep(1.5)  # first frames (shader compilation on a software renderer)
-
-    def title(self):
-        return xdotool("getwindowname", self.window, check=False)
-
-    def client_size(self):
-        w, h = self.title().split("x")
-        return int(w), int(h)
-
-    def key(self, *keys):
-        for k in keys:
-            xdotool("key", "--clearmodifiers", k)
-            time.sleep(0.15)
-
-    def type(self, text):
-        xdotool("type", "--delay", 40, text)
-        time.sleep(0.2)
-
-    def hold(self, key, seconds):
-        xdotool("keydown", key)
-        time.sleep(seconds)
-        xdotool("keyup", key)
-        time.sleep(0.2)
-
-    def command(self, text):
-        self.type(text)
-        self.key("Return")
-
-    def wait_exit(self, timeout=60):
-        try:
-            out, err = self.process.communicate(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            fail("the demo did not exit")
-        running.clear()
-        return self.process.returncode, out, err
-
-    def kill(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.communicate()
-
-
-def save_shot(demo, folder, name):
-    if not folder or not shutil.which("import"):
-        return
-    os.makedirs(folder, exist_ok=True)
-    time.sleep(0.5)
-    subprocess.run(["import", "-window", demo.window, os.path.join(folder, name)], timeout=30,
-                   capture_output=True)
+from demo_driver import (SKIP, Demo, copy_console, fail, make_home, make_run_dir, png_size,
+                         read_clipboard, save_shot, wait_for, xdotool)
 
 
 def main():
@@ -151,29 +37,8 @@ def main():
     temp = tempfile.mkdtemp(prefix="candles-e2e-")
     demo = None
     try:
-        home = os.path.join(temp, "home")
-        config = os.path.join(home, ".config")
-        desktop = os.path.join(home, "Bureau")
-        for folder in (config, desktop):
-            os.makedirs(folder)
-        with open(os.path.join(config, "user-dirs.dirs"), "w") as f:
-            f.write('XDG_DESKTOP_DIR="$HOME/Bureau"\n')
-        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=config,
-                   XDG_DATA_HOME=os.path.join(home, ".local/share"),
-                   XDG_CACHE_HOME=os.path.join(home, ".cache"))
-
-        # The demo's layout: bin/ as the working directory with the shaders,
-        # ../Models and ../Textures; demo.log lands in bin/.
-        run_dir = os.path.join(temp, "bin")
-        os.makedirs(run_dir)
-        bin_dir = os.path.dirname(binary)
-        for name in os.listdir(bin_dir):
-            if os.path.isfile(os.path.join(bin_dir, name)) and not name.endswith(".log"):
-                os.symlink(os.path.join(bin_dir, name), os.path.join(run_dir, name))
-        for assets in ("Models", "Textures"):
-            source = os.path.join(build_dir, assets)
-            if os.path.isdir(source):
-                os.symlink(source, os.path.join(temp, assets))
+        env, desktop = make_home(temp)
+        run_dir = make_run_dir(temp, binary, build_dir)
         demo_file = os.path.join(temp, "path.dem")
 
         demo = Demo(binary, run_dir, env)
@@ -192,19 +57,21 @@ def main():
         demo.type("se")
         demo.key("Tab", "Home", "End", "BackSpace", "BackSpace", "BackSpace")
         save_shot(demo, shots, "overlay-console.png")
-        # Ctrl is held across the C: the console reads its state when C arrives.
-        xdotool("keydown", "ctrl")
-        time.sleep(0.3)
-        xdotool("key", "c")
-        time.sleep(0.3)
-        xdotool("keyup", "ctrl")
-        time.sleep(0.3)
-        expected = (">setpos 10, -20.5, 30\r\nCommand OK\r\n>pos\r\n10, -20.5, 30\r\n"
-                    ">setspeed 900\r\nCommand OK\r\n>pos\r\n10, -20.5, 30\r\n"
-                    "setpos setangles setspeed\r\n")
+        copy_console(demo)
+        expected = (">setpos 10, -20.5, 30
+Command OK
+>pos
+10, -20.5, 30
+"
+                    ">setspeed 900
+Command OK
+>pos
+10, -20.5, 30
+"
+                    "setpos setangles setspeed
+")
         def clipboard():
-            clip = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, timeout=10)
-            clipboard.text = clip.stdout.decode("utf-8", "replace")
+            clipboard.text = read_clipboard()
             return clipboard.text == expected
         clipboard.text = ""
         end = time.time() + 15  # frames may be slow on a loaded machine

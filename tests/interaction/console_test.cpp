@@ -43,6 +43,31 @@ TEST_F(ConsoleTest, CommandsAndResponses) {
     }
 }
 
+TEST_F(ConsoleTest, ToolCommandsWithoutAWindow) {
+    struct Case {
+        const char *line;
+        Lines lines;
+        bool graph, vsyncOn;
+    };
+    const Case cases[] = {
+        {"graph", {">graph", "Frame-time graph on"}, true, false},
+        {"GRAPH", {">GRAPH", "Frame-time graph off"}, false, false},
+        {"vsync", {">vsync", "VSync 0"}, false, false},
+        {"vsync 1", {">vsync 1", "VSync 1"}, false, true},
+        {"vsync", {">vsync", "VSync 1"}, false, true},
+        {"vsync 2", {">vsync 2", "Usage: vsync 0|1"}, false, true},
+        {"vsync on", {">vsync on", "Usage: vsync 0|1"}, false, true},
+        {"vsync 0", {">vsync 0", "VSync 0"}, false, false},
+        {"reload", {">reload", "No render device"}, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(a->run(c.line), c.lines);
+        EXPECT_EQ(frameGraph.visible, c.graph);
+        EXPECT_EQ(vsync, c.vsyncOn);
+    }
+}
+
 TEST_F(ConsoleTest, NumbersWithCommasAndSigns) {
     struct Case {
         const char *line;

@@ -76,6 +76,46 @@ TEST_F(OverlayDrawTest, RenderStateAndCounter) {
     EXPECT_EQ(a->drawn.back().text, "66"); // the eighth smallest of 10, 59.6 ... 72.6: 65.6
 }
 
+TEST_F(OverlayDrawTest, FrameGraphBarsMarksAndPercentiles) {
+    frameGraph.visible = true;
+    for (int i = 0; i < 10; i++) {
+        frameTime = i < 5 ? 0.010f : 0.040f;
+        a->drawn.clear();
+        recorder.clear();
+        a->drawOverlay();
+    }
+    std::vector<std::string> texts;
+    for (const DrawnText &t : a->drawn)
+        texts.push_back(t.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"16.7", "33.3", "median 25.0 ms", "99th 40.0 ms"}));
+    // The panel and one bar per frame, then the base, the two marks and the
+    // two percentile lines.
+    EXPECT_EQ(recorder.count("glBegin"), 2u);
+    EXPECT_EQ(recorder.count("glVertex2f"), 4u + 4 * 10 + 2 * 5);
+    // The text after the chart is drawn with the font again.
+    EXPECT_EQ(device->currentTextures[0], a->fontTexture);
+    EXPECT_EQ(device->currentSrcFactor, BLEND_SRC_ALPHA);
+
+    // Slow frames fill the ring and raise the scale, which is labelled.
+    frameTime = 0.120f;
+    for (int i = 0; i < 300; i++)
+        a->drawOverlay();
+    EXPECT_EQ(frameGraph.count, FRAME_GRAPH_FRAMES);
+    a->drawn.clear();
+    recorder.clear();
+    a->drawOverlay();
+    EXPECT_EQ(recorder.count("glVertex2f"), 4u + 4 * 256 + 2 * 5);
+    EXPECT_EQ(a->drawn[2].text, "150");
+    EXPECT_EQ(a->drawn[3].text, "median 120.0 ms");
+}
+
+TEST(FrameGraphScale, FiftyMillisecondsOrTheMultipleOfFiftyAbove) {
+    const std::pair<float, float> cases[] = {{0, 50},      {33.3f, 50}, {50, 50},
+                                             {50.1f, 100}, {120, 150},  {5000, 1000}};
+    for (const auto &c : cases)
+        EXPECT_EQ(FrameGraph::scaleTop(c.first), c.second) << c.first;
+}
+
 TEST_F(OverlayDrawTest, MenuRowsAndColours) {
     Menu *m = page({"aaaaa", "bbbbb", "ccccc", "ddddd", "eeeee"});
     m->selected = 1;

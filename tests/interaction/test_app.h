@@ -6,6 +6,7 @@
 
 #include "image/image.h"
 #include "interaction/demo.h"
+#include "interaction/frame_graph.h"
 #include "interaction/input.h"
 #include "interaction/menu.h"
 #include "interaction/overlay.h"
@@ -124,6 +125,8 @@ protected:
         recentreToggle = false;
         std::memset(fpsSamples, 0, sizeof fpsSamples);
         fpsIndex = 0;
+        frameGraph = FrameGraph{};
+        vsync = false;
         a->resetCamera();
         a->resets = 0;
     }

@@ -5,10 +5,16 @@
 #include "render/gl_recorder.h"
 #include "render/render_device.h"
 #include "core/error_log.h"
+#include "shell/command_line.h"
 #include "shell/fake_platform.h"
+#include "shell/settings_store.h"
+#include "shell/shell.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -193,6 +199,85 @@ TEST_F(GLApplicationTest, ExitReleasesEverythingTheDeviceHolds) {
     EXPECT_EQ(rec.liveObjectCount(), 7u);
     app.exitGraphics();
     EXPECT_EQ(rec.liveObjectCount(), 0u);
+}
+
+// The console's vsync through the whole program, twice: the setting reaches
+// the swap interval, is saved, and comes back at the next start.
+class VSyncApp : public GLApplication {
+public:
+    static std::vector<std::string> history;
+    bool exit() override {
+        history.clear();
+        for (ConsoleLine *l = consoleHistory.head; l; l = l->next)
+            history.push_back(l->text.c_str());
+        return true;
+    }
+};
+std::vector<std::string> VSyncApp::history;
+
+TEST(VSync, SetFromTheConsoleAndKeptAcrossARestart) {
+    char dir[] = "/tmp/render_vsync_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    setenv("XDG_CONFIG_HOME", dir, 1);
+    GLRecorder rec;
+    installGLRecorder(rec);
+    rec.glStrings[GL_EXTENSIONS] = "GL_ARB_multitexture";
+    rec.integers[GL_MAX_TEXTURE_UNITS_ARB] = {4};
+    std::string settingsFile = std::string(dir) + "/Orvax/settings";
+    auto run = [&](const char *glx, std::vector<const char *> args) {
+        RecordingPlatform fake;
+        fake.extensions = glx;
+        platform = &fake;
+        settings.clear();
+        app = new VSyncApp();
+        args.insert(args.begin(), {"vsync_test", "--frames", "2"});
+        EXPECT_EQ(runApplication(int(args.size()), const_cast<char **>(args.data())), 0);
+        resetCommandLine();
+        platform = nullptr;
+        // The swap-interval calls and the frames around them.
+        std::vector<std::string> calls;
+        for (const std::string &c : fake.calls)
+            if (c.compare(0, 15, "setSwapInterval") == 0 || c == "swapBuffers")
+                calls.push_back(c);
+        return calls;
+    };
+    auto settingsText = [&]() {
+        std::ifstream in(settingsFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+
+    // Off by default: nothing touches the interval, nothing is saved.
+    EXPECT_EQ(run("GLX_EXT_swap_control", {}),
+              (std::vector<std::string>{"swapBuffers", "swapBuffers"}));
+    EXPECT_EQ(settingsText().find("VSync"), std::string::npos);
+
+    EXPECT_EQ(run("GLX_EXT_swap_control", {"--exec", "vsync 1"}),
+              (std::vector<std::string>{"setSwapInterval 1", "swapBuffers", "swapBuffers"}));
+    EXPECT_EQ(VSyncApp::history, (std::vector<std::string>{">vsync 1", "VSync 1"}));
+    EXPECT_NE(settingsText().find("VSync=1\n"), std::string::npos);
+
+    // The next start asks for it when the window is made.
+    EXPECT_EQ(run("GLX_MESA_swap_control", {}),
+              (std::vector<std::string>{"setSwapInterval 1", "swapBuffers", "swapBuffers"}));
+
+    // A driver without swap control: the setting stays, the console says why.
+    EXPECT_EQ(run("", {"--exec", "vsync"}),
+              (std::vector<std::string>{"swapBuffers", "swapBuffers"}));
+    EXPECT_EQ(VSyncApp::history,
+              (std::vector<std::string>{">vsync", "VSync 1 (the driver has no swap control)"}));
+
+    EXPECT_EQ(run("GLX_EXT_swap_control", {"--exec", "vsync 0"}),
+              (std::vector<std::string>{"setSwapInterval 1", "setSwapInterval 0", "swapBuffers",
+                                        "swapBuffers"}));
+    EXPECT_NE(settingsText().find("VSync=0\n"), std::string::npos);
+
+    removeGLRecorder();
+    clearExtensionFlags();
+    settings.clear();
+    unsetenv("XDG_CONFIG_HOME");
+    std::system((std::string("rm -rf '") + dir + "'").c_str());
 }
 
 } // namespace

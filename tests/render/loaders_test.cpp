@@ -4,6 +4,7 @@
 #include "device_fixture.h"
 
 #include <algorithm>
+#include <set>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -451,6 +452,168 @@ TEST_F(LoaderTest, DeletingTexturesFreesTheirObjectsAndImages) {
     dev->deleteShader(s);
     EXPECT_EQ(rec.liveObjectCount(), 0u);
     EXPECT_EQ(dev->textures[0].images[0], nullptr);
+}
+
+TEST_F(LoaderTest, DriverLogLinesNameTheShaderFile) {
+    const std::vector<std::pair<const char *, const char *>> cases = {
+        {"0:30(11): error: no function with name 'normalizex'",
+         "a.shd:30:11: error: no function with name 'normalizex'"},
+        {"0(30) : error C1008: undefined variable \"x\"",
+         "a.shd:30: error C1008: undefined variable \"x\""},
+        {"ERROR: 0:30: 'x' : undeclared identifier",
+         "a.shd:30: error: 'x' : undeclared identifier"},
+        {"WARNING: 0:7: extension not supported", "a.shd:7: warning: extension not supported"},
+        {"Fragment shader error:", "a.shd: Fragment shader error:"},
+        {"0:30 no column", "a.shd: 0:30 no column"},
+        {"", "a.shd: "},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(shaderLogLine("a.shd", c.first), c.second);
+}
+
+TEST_F(LoaderTest, ReloadedShadersKeepTheirHandlesAndDefines) {
+    std::string path = dir.write("blur.shd", "[Vertex shader]\nV1\n[Fragment shader]\nF1\n");
+    ShaderHandle h = dev->loadShader(path.c_str(), "#define H\n");
+    ShaderHandle v = dev->loadShader(path.c_str(), nullptr);
+    ASSERT_EQ(h, 0);
+    ASSERT_EQ(v, 1);
+    dev->setShader(h);
+    dev->apply();
+    rec.clear();
+
+    dir.write("blur.shd", "[Vertex shader]\nV2\n[Fragment shader]\n\nF2\n");
+    std::vector<std::string> lines;
+    EXPECT_TRUE(dev->reloadShaderFile(path, lines));
+    EXPECT_EQ(lines, std::vector<std::string>{"Reloaded \"" + path + "\""});
+    EXPECT_EQ(dev->shaders[0].program, 7u);
+    EXPECT_EQ(dev->shaders[1].program, 10u);
+    EXPECT_EQ(rec.liveObjects, (std::set<GLhandleARB>{7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(sources()[1], (std::vector<std::string>{HEADER, "#define H\n#line 2\n\n\nF2\n"}));
+    EXPECT_EQ(sources()[3], (std::vector<std::string>{HEADER, "#line 2\n\n\nF2\n"}));
+    // The program that was bound is gone: the next apply binds its successor.
+    EXPECT_EQ(rec.trace("glUseProgramObjectARB"), Trace{call("glUseProgramObjectARB", {0})});
+    dev->setShader(h);
+    dev->apply();
+    EXPECT_EQ(rec.trace("glUseProgramObjectARB").back(), call("glUseProgramObjectARB", {7}));
+    EXPECT_EQ(errors(), std::vector<std::string>());
+}
+
+TEST_F(LoaderTest, AFailedReloadKeepsEveryProgramOfTheFile) {
+    std::string path = dir.write("blur.shd", "[Vertex shader]\nV1\n[Fragment shader]\nF1\n");
+    ASSERT_EQ(dev->loadShader(path.c_str(), "#define H\n"), 0);
+    ASSERT_EQ(dev->loadShader(path.c_str(), "#define V\n"), 1);
+    addError("an earlier error");
+    struct Case {
+        const char *name;
+        std::string contents; // empty: the file is gone
+        std::function<void(GLRecorder &)> script;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"the second of two programs fails to compile",
+         "[Vertex shader]\nV2\n[Fragment shader]\nF2\n",
+         [](GLRecorder &r) {
+             // Objects 7-9 rebuild the first program, 10-12 the second.
+             r.objectParameters[{12, GL_OBJECT_COMPILE_STATUS_ARB}] = 0;
+             r.infoLogs[12] = "0:4(3): error: 'x' undeclared\n";
+         },
+         {"Fragment shader error:", ":4:3: error: 'x' undeclared"}},
+        {"half written: no fragment section yet",
+         "[Vertex shader]\nV2\n",
+         nullptr,
+         {"Shader file \"%\" has no [Fragment shader] section"}},
+        {"deleted", "", nullptr, {"Couldn't load \"%\""}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.nextObject = 7;
+        if (c.contents.empty())
+            unlink(path.c_str());
+        else
+            dir.write("blur.shd", c.contents);
+        if (c.script)
+            c.script(rec);
+        std::vector<std::string> lines;
+        EXPECT_FALSE(dev->reloadShaderFile(path, lines));
+        std::vector<std::string> expected = {"Couldn't reload \"" + path +
+                                             "\", the previous program stays:"};
+        for (std::string line : c.lines) {
+            size_t at = line.find('%');
+            if (at != std::string::npos)
+                line.replace(at, 1, path);
+            expected.push_back(line[0] == ':' ? path + line : path + ": " + line);
+        }
+        EXPECT_EQ(lines, expected);
+        EXPECT_EQ(dev->shaders[0].program, 1u);
+        EXPECT_EQ(dev->shaders[1].program, 4u);
+        EXPECT_EQ(rec.liveObjects, (std::set<GLhandleARB>{1, 2, 3, 4, 5, 6}));
+        EXPECT_EQ(errors(), std::vector<std::string>{"an earlier error"});
+        rec.objectParameters.clear();
+    }
+}
+
+TEST_F(LoaderTest, ShaderFilesAreWatchedFromTheirLoad) {
+    std::string watched = dir.write("a.shd", "[Vertex shader]\nV\n[Fragment shader]\nF\n");
+    // b.shd is never loaded: its change is nobody's business.
+    dir.write("b.shd", "[Vertex shader]\nV\n[Fragment shader]\nF\n");
+    ASSERT_EQ(dev->loadShader(watched.c_str(), nullptr), 0);
+    std::vector<std::string> lines;
+    EXPECT_TRUE(dev->reloadChangedShaders(lines));
+    EXPECT_EQ(lines, std::vector<std::string>());
+
+    dir.write("a.shd", "[Vertex shader]\nV2\n[Fragment shader]\nF2\n");
+    dir.write("b.shd", "[Vertex shader]\nV2\n[Fragment shader]\nF2\n");
+    // The fallback checks once a second at most.
+    for (int i = 0; i < 30 && lines.empty(); i++) {
+        dev->reloadChangedShaders(lines);
+        if (lines.empty())
+            usleep(100000);
+    }
+    EXPECT_EQ(lines, std::vector<std::string>{"Reloaded \"" + watched + "\""});
+}
+
+TEST_F(LoaderTest, ReloadedTexturesKeepTheirHandles) {
+    auto savePng = [&](int size, unsigned char fill) {
+        Image image;
+        unsigned char *pixels = new unsigned char[size_t(size * size * 3)];
+        memset(pixels, fill, size_t(size * size * 3));
+        image.setPixels(pixels, size, size, Rgb8, true, false);
+        ASSERT_TRUE(image.savePNG(dir.file("t.png").c_str(), true));
+    };
+    savePng(8, 1);
+    std::string png = dir.file("t.png");
+    TextureHandle target = dev->addRenderTarget(16, 16, Rgba8, false);
+    TextureHandle t = dev->loadTexture(png.c_str(), TF_NO_MIPMAPS);
+    ASSERT_EQ(t, 1);
+    dev->setTexture(0, t);
+    dev->apply();
+    GLuint before = dev->textures[1].glTexture;
+
+    savePng(4, 2);
+    std::vector<std::string> lines;
+    EXPECT_TRUE(dev->reloadAll(lines));
+    EXPECT_EQ(lines, std::vector<std::string>{"Reloaded \"" + png + "\""});
+    EXPECT_NE(dev->textures[1].glTexture, before);
+    EXPECT_EQ(dev->textures[1].width, 4);
+    EXPECT_EQ(rec.liveTextures.count(before), 0u);
+    EXPECT_EQ(rec.liveTextures.size(), 2u);
+    EXPECT_EQ(dev->currentTextures[0], -1);
+    dev->setTexture(0, t);
+    dev->apply();
+    EXPECT_EQ(rec.trace("glBindTexture").back(),
+              call("glBindTexture", {GL_TEXTURE_2D, double(dev->textures[1].glTexture)}));
+
+    dir.write("t.png", "not a png");
+    lines.clear();
+    GLuint kept = dev->textures[1].glTexture;
+    EXPECT_FALSE(dev->reloadTexture(t, lines));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Couldn't reload \"" + png +
+                                                   "\", the previous texture stays",
+                                               png + ": Couldn't load \"" + png + "\""}));
+    EXPECT_EQ(dev->textures[1].glTexture, kept);
+    EXPECT_EQ(dev->textures[1].width, 4);
+    EXPECT_EQ(errors(), std::vector<std::string>());
+    EXPECT_TRUE(dev->textures[unsigned(target)].isRenderTarget);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // candles, flames and glow must be; each missing asset gives its outcome.
 #include "image/image.h"
 #include "interaction/timedemo_plot.h"
+#include "interaction/frame_graph.h"
 #include "scene/candle_app.h"
 #include "scene/particle_system.h"
 #include "scene_fixture.h"
