@@ -8,6 +8,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 import time
 
 SKIP = 77
@@ -114,12 +115,16 @@ class Demo:
         except subprocess.TimeoutExpired:
             fail("the demo did not exit")
         running.clear()
+        if self.stderr_file:
+            self.stderr_file.close()
         return self.process.returncode, out, err
 
     def kill(self):
         if self.process.poll() is None:
             self.process.kill()
             self.process.communicate()
+        if self.stderr_file:
+            self.stderr_file.close()
 
 
 def save_shot(demo, folder, name):
@@ -180,3 +185,25 @@ def copy_console(demo):
     time.sleep(0.3)
     xdotool("keyup", "ctrl")
     time.sleep(0.3)
+
+
+def run_script(name, tools, test):
+    """The exit status of test(binary, build_dir, temp) for the command line
+    "name CANDLES BUILD_DIR": 2 for a bad one, SKIP when a tool of tools, a
+    display or the binary is missing. temp is a fresh folder, removed again
+    afterwards, and a demo still running then is killed."""
+    if len(sys.argv) != 3:
+        print("usage: %s CANDLES BUILD_DIR" % name, file=sys.stderr)
+        return 2
+    binary, build_dir = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    missing = [tool for tool in tools if not shutil.which(tool)]
+    if missing or not os.path.isfile(binary) or not os.environ.get("DISPLAY"):
+        print("SKIP: needs %s, a display and %s" % (", ".join(tools), binary))
+        return SKIP
+    temp = tempfile.mkdtemp(prefix="candles-e2e-")
+    try:
+        return test(binary, build_dir, temp)
+    finally:
+        for demo in running[:]:
+            demo.kill()
+        shutil.rmtree(temp, ignore_errors=True)

@@ -14,143 +14,116 @@ ImageMagick's import.
 
 import os
 import re
-import shutil
 import sys
-import tempfile
 import time
 
-from demo_driver import (SKIP, Demo, copy_console, fail, make_home, make_run_dir, png_size,
-                         read_clipboard, save_shot, wait_for, xdotool)
+from demo_driver import (Demo, copy_console, fail, make_home, make_run_dir, png_size,
+                         read_clipboard, run_script, save_shot, wait_for, xdotool)
 
 
-def main():
-    if len(sys.argv) != 3:
-        print("usage: interaction_e2e.py CANDLES BUILD_DIR", file=sys.stderr)
-        return 2
-    binary, build_dir = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    missing = [tool for tool in ("xdotool", "xclip") if not shutil.which(tool)]
-    if missing or not os.path.isfile(binary) or not os.environ.get("DISPLAY"):
-        print("SKIP: needs xdotool, xclip, a display and %s" % binary)
-        return SKIP
+def test(binary, build_dir, temp):
     shots = os.environ.get("CANDLES_E2E_SHOTS")
+    env, desktop = make_home(temp)
+    run_dir = make_run_dir(temp, binary, build_dir)
+    demo_file = os.path.join(temp, "path.dem")
 
-    temp = tempfile.mkdtemp(prefix="candles-e2e-")
-    demo = None
-    try:
-        env, desktop = make_home(temp)
-        run_dir = make_run_dir(temp, binary, build_dir)
-        demo_file = os.path.join(temp, "path.dem")
+    demo = Demo(binary, run_dir, env)
+    demo.find_window()
+    save_shot(demo, shots, "overlay-counter.png")
 
-        demo = Demo(binary, run_dir, env)
-        demo.find_window()
-        save_shot(demo, shots, "overlay-counter.png")
+    # Console: two commands, then the history through the clipboard.
+    demo.key("Tab")
+    demo.command("setpos 10, -20.5, 30")
+    demo.command("pos")
+    # Completion, recall and the cursor keys; the line ends up empty again.
+    demo.type("setsp")
+    demo.key("Tab")
+    demo.command("900")
+    demo.key("Up", "Up", "Return")
+    demo.type("se")
+    demo.key("Tab", "Home", "End", "BackSpace", "BackSpace", "BackSpace")
+    save_shot(demo, shots, "overlay-console.png")
+    copy_console(demo)
+    expected = (">setpos 10, -20.5, 30\r\nCommand OK\r\n>pos\r\n10, -20.5, 30\r\n"
+                ">setspeed 900\r\nCommand OK\r\n>pos\r\n10, -20.5, 30\r\n"
+                "setpos setangles setspeed\r\n")
+    def clipboard():
+        clipboard.text = read_clipboard()
+        return clipboard.text == expected
+    clipboard.text = ""
+    end = time.time() + 15  # frames may be slow on a loaded machine
+    while not clipboard() and time.time() < end:
+        time.sleep(0.2)
+    if clipboard.text != expected:
+        fail("clipboard holds %r, expected %r" % (clipboard.text, expected))
+    demo.key("Tab")
 
-        # Console: two commands, then the history through the clipboard.
-        demo.key("Tab")
-        demo.command("setpos 10, -20.5, 30")
-        demo.command("pos")
-        # Completion, recall and the cursor keys; the line ends up empty again.
-        demo.type("setsp")
-        demo.key("Tab")
-        demo.command("900")
-        demo.key("Up", "Up", "Return")
-        demo.type("se")
-        demo.key("Tab", "Home", "End", "BackSpace", "BackSpace", "BackSpace")
-        save_shot(demo, shots, "overlay-console.png")
-        copy_console(demo)
-        expected = (">setpos 10, -20.5, 30
-Command OK
->pos
-10, -20.5, 30
-"
-                    ">setspeed 900
-Command OK
->pos
-10, -20.5, 30
-"
-                    "setpos setangles setspeed
-")
-        def clipboard():
-            clipboard.text = read_clipboard()
-            return clipboard.text == expected
-        clipboard.text = ""
-        end = time.time() + 15  # frames may be slow on a loaded machine
-        while not clipboard() and time.time() < end:
-            time.sleep(0.2)
-        if clipboard.text != expected:
-            fail("clipboard holds %r, expected %r" % (clipboard.text, expected))
-        demo.key("Tab")
+    # Screenshots: the first two free numbers, at the client size.
+    size = demo.client_size()
+    demo.key("F9", "F9")
+    for n in (0, 1):
+        path = os.path.join(desktop, "Screenshot%02d.png" % n)
+        wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, 10, path)
+        if png_size(path) != size:
+            fail("%s is %dx%d, the window's client area %dx%d" % ((path,) + png_size(path) + size))
+    if os.path.exists(os.path.join(desktop, "Screenshot02.png")):
+        fail("a third screenshot appeared")
 
-        # Screenshots: the first two free numbers, at the client size.
-        size = demo.client_size()
-        demo.key("F9", "F9")
-        for n in (0, 1):
-            path = os.path.join(desktop, "Screenshot%02d.png" % n)
-            wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, 10, path)
-            if png_size(path) != size:
-                fail("%s is %dx%d, the window's client area %dx%d" % ((path,) + png_size(path) + size))
-        if os.path.exists(os.path.join(desktop, "Screenshot02.png")):
-            fail("a third screenshot appeared")
+    # Menu, only to look at it.
+    if shots:
+        demo.key("F1", "Down")
+        save_shot(demo, shots, "overlay-menu.png")
+        demo.key("Return", "Down")
+        save_shot(demo, shots, "overlay-menu-configure.png")
+        demo.key("Return")
+        save_shot(demo, shots, "overlay-menu-controls.png")
+        demo.key("Escape", "Up", "Return")
+        save_shot(demo, shots, "overlay-menu-modes.png")
+        demo.key("Escape", "Escape", "Escape")
 
-        # Menu, only to look at it.
-        if shots:
-            demo.key("F1", "Down")
-            save_shot(demo, shots, "overlay-menu.png")
-            demo.key("Return", "Down")
-            save_shot(demo, shots, "overlay-menu-configure.png")
-            demo.key("Return")
-            save_shot(demo, shots, "overlay-menu-controls.png")
-            demo.key("Escape", "Up", "Return")
-            save_shot(demo, shots, "overlay-menu-modes.png")
-            demo.key("Escape", "Escape", "Escape")
+    # A recorded flight.
+    demo.key("Tab")
+    demo.command("demorec " + demo_file)
+    demo.key("Tab")
+    demo.hold("Up", 1.0)
+    demo.hold("Right", 0.7)
+    demo.key("Tab")
+    demo.command("demostop")
+    demo.key("Escape", "Escape")  # closes the console, then the window
+    code, out, err = demo.wait_exit()
+    if code != 0:
+        fail("the demo exited with %d: %s" % (code, err.strip()))
+    frames = os.path.getsize(demo_file) // 24
+    if frames < 2 or os.path.getsize(demo_file) % 24:
+        fail("the demo file has %d bytes" % os.path.getsize(demo_file))
 
-        # A recorded flight.
-        demo.key("Tab")
-        demo.command("demorec " + demo_file)
-        demo.key("Tab")
-        demo.hold("Up", 1.0)
-        demo.hold("Right", 0.7)
-        demo.key("Tab")
-        demo.command("demostop")
-        demo.key("Escape", "Escape")  # closes the console, then the window
-        code, out, err = demo.wait_exit()
-        if code != 0:
-            fail("the demo exited with %d: %s" % (code, err.strip()))
-        frames = os.path.getsize(demo_file) // 24
-        if frames < 2 or os.path.getsize(demo_file) % 24:
-            fail("the demo file has %d bytes" % os.path.getsize(demo_file))
-
-        # Its timed playback.
-        log = os.path.join(run_dir, "demo.log")
-        demo = Demo(binary, run_dir, env, ["--timedemo", demo_file])
-        code, out, err = demo.wait_exit(120)
-        if code != 0:
-            fail("--timedemo exited with %d: %s" % (code, err.strip()))
-        lines = [l for l in out.splitlines() if l.startswith("timedemo:")]
-        pattern = (r"timedemo: (\d+) frames, \d+\.\d{3} s, \d+\.\d fps, median \d+\.\d{2} ms, "
-                   r"99th percentile \d+\.\d{2} ms")
-        if len(lines) != 1 or not re.fullmatch(pattern, lines[0]):
-            fail("summary line %r" % out)
-        if int(re.match(pattern, lines[0]).group(1)) != frames:
-            fail("the summary counts %s frames, the demo has %d" % (lines[0], frames))
-        with open(log, "rb") as f:
-            text = f.read().decode("latin-1")
-        if not text.endswith("\r\n"):
-            fail("demo.log does not end with CR LF")
-        entries = text[:-2].split("\r\n")
-        if entries[0] != "[Beginning of demo]" or len(entries) != frames + 1:
-            fail("demo.log has %d lines for %d frames: %r" % (len(entries), frames, text[:200]))
-        for entry in entries[1:]:
-            if not re.fullmatch(r"\d+\.\d{6}", entry):
-                fail("demo.log line %r" % entry)
-        print("e2e: console, clipboard, 2 screenshots at %dx%d, %d demo frames timed: %s"
-              % (size + (frames, lines[0])))
-        return 0
-    finally:
-        if demo:
-            demo.kill()
-        shutil.rmtree(temp, ignore_errors=True)
+    # Its timed playback.
+    log = os.path.join(run_dir, "demo.log")
+    demo = Demo(binary, run_dir, env, ["--timedemo", demo_file])
+    code, out, err = demo.wait_exit(120)
+    if code != 0:
+        fail("--timedemo exited with %d: %s" % (code, err.strip()))
+    lines = [l for l in out.splitlines() if l.startswith("timedemo:")]
+    pattern = (r"timedemo: (\d+) frames, \d+\.\d{3} s, \d+\.\d fps, median \d+\.\d{2} ms, "
+               r"99th percentile \d+\.\d{2} ms")
+    if len(lines) != 1 or not re.fullmatch(pattern, lines[0]):
+        fail("summary line %r" % out)
+    if int(re.match(pattern, lines[0]).group(1)) != frames:
+        fail("the summary counts %s frames, the demo has %d" % (lines[0], frames))
+    with open(log, "rb") as f:
+        text = f.read().decode("latin-1")
+    if not text.endswith("\r\n"):
+        fail("demo.log does not end with CR LF")
+    entries = text[:-2].split("\r\n")
+    if entries[0] != "[Beginning of demo]" or len(entries) != frames + 1:
+        fail("demo.log has %d lines for %d frames: %r" % (len(entries), frames, text[:200]))
+    for entry in entries[1:]:
+        if not re.fullmatch(r"\d+\.\d{6}", entry):
+            fail("demo.log line %r" % entry)
+    print("e2e: console, clipboard, 2 screenshots at %dx%d, %d demo frames timed: %s"
+          % (size + (frames, lines[0])))
+    return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_script("interaction_e2e.py", ("xdotool", "xclip"), test))
