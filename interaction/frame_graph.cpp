@@ -4,8 +4,7 @@
 
 #include "interaction/overlay.h"
 #include "interaction/timedemo_plot.h"
-#include "render/gl_api.h"
-#include "render/gl_application.h"
+#include "render/overlay_shapes.h"
 #include "render/render_device.h"
 #include "shell/application.h"
 
@@ -23,6 +22,9 @@ const float CHART_TOP = GRAPH_TOP + 0.015f, CHART_BOTTOM = GRAPH_BOTTOM - 0.05f;
 const float LABEL_WIDTH = 0.011f, LABEL_HEIGHT = 0.025f;
 const float MARKS[2] = {1000.0f / 60, 1000.0f / 30};
 
+const float FAST_COLOR[3] = {0.3f, 0.9f, 0.3f};  // under 16.7 ms
+const float SLOW_COLOR[3] = {0.95f, 0.9f, 0.3f}; // under 33.3 ms
+const float SLOWER_COLOR[3] = {1.0f, 0.3f, 0.3f};
 const float MEDIAN_COLOR[3] = {0.3f, 0.8f, 1.0f};
 const float P99_COLOR[3] = {1.0f, 0.5f, 0.1f};
 
@@ -31,10 +33,8 @@ float chartY(float milliseconds, float top) {
     return CHART_BOTTOM - f * (CHART_BOTTOM - CHART_TOP);
 }
 
-void horizontalLine(float y, const float color[3], float alpha) {
-    glColor4f(color[0], color[1], color[2], alpha);
-    glVertex2f(CHART_LEFT, y);
-    glVertex2f(CHART_RIGHT, y);
+OverlayShape horizontalLine(float y, const float color[3], float alpha) {
+    return OverlayShape{CHART_LEFT, y, CHART_RIGHT, y, color[0], color[1], color[2], alpha};
 }
 
 } // namespace
@@ -71,43 +71,32 @@ void drawFrameGraph(Application &a) {
     a.renderer->setDepthFunc(-1);
     a.renderer->setMask(30);
     a.renderer->apply();
-    loadOverlayMatrices();
 
-    glBegin(GL_QUADS);
-    glColor4f(0, 0, 0, 0.6f);
-    glVertex2f(GRAPH_LEFT, GRAPH_TOP);
-    glVertex2f(GRAPH_RIGHT, GRAPH_TOP);
-    glVertex2f(GRAPH_RIGHT, GRAPH_BOTTOM);
-    glVertex2f(GRAPH_LEFT, GRAPH_BOTTOM);
-    // Oldest frame on the left, the newest at the right edge.
+    // The panel, then one bar per frame: the oldest on the left, the newest
+    // at the right edge.
+    OverlayShape rects[1 + FRAME_GRAPH_FRAMES];
+    int n = 0;
+    rects[n++] = OverlayShape{GRAPH_LEFT, GRAPH_TOP, GRAPH_RIGHT, GRAPH_BOTTOM, 0, 0, 0, 0.6f};
     float w = (CHART_RIGHT - CHART_LEFT) / FRAME_GRAPH_FRAMES;
     float x = CHART_RIGHT - w * float(g.count);
     for (int i = 0; i < g.count; i++, x += w) {
         float ms = g.times[(g.next - g.count + i + FRAME_GRAPH_FRAMES) % FRAME_GRAPH_FRAMES] * 1000;
-        if (ms < MARKS[0])
-            glColor4f(0.3f, 0.9f, 0.3f, 0.9f);
-        else if (ms < MARKS[1])
-            glColor4f(0.95f, 0.9f, 0.3f, 0.9f);
-        else
-            glColor4f(1, 0.3f, 0.3f, 0.9f);
-        float y = chartY(ms, top);
-        glVertex2f(x, y);
-        glVertex2f(x + w, y);
-        glVertex2f(x + w, CHART_BOTTOM);
-        glVertex2f(x, CHART_BOTTOM);
+        const float *c = ms < MARKS[0] ? FAST_COLOR : ms < MARKS[1] ? SLOW_COLOR : SLOWER_COLOR;
+        rects[n++] = OverlayShape{x, chartY(ms, top), x + w, CHART_BOTTOM, c[0], c[1], c[2], 0.9f};
     }
-    glEnd();
+    drawOverlayRects(rects, n);
 
     const float grey[3] = {0.7f, 0.7f, 0.7f};
-    glBegin(GL_LINES);
-    horizontalLine(CHART_BOTTOM, grey, 0.8f);
+    OverlayShape lines[5];
+    n = 0;
+    lines[n++] = horizontalLine(CHART_BOTTOM, grey, 0.8f);
     for (float mark : MARKS)
-        horizontalLine(chartY(mark, top), grey, 0.8f);
+        lines[n++] = horizontalLine(chartY(mark, top), grey, 0.8f);
     if (g.count > 0) {
-        horizontalLine(chartY(median, top), MEDIAN_COLOR, 1);
-        horizontalLine(chartY(p99, top), P99_COLOR, 1);
+        lines[n++] = horizontalLine(chartY(median, top), MEDIAN_COLOR, 1);
+        lines[n++] = horizontalLine(chartY(p99, top), P99_COLOR, 1);
     }
-    glEnd();
+    drawOverlayLines(lines, n);
 
     applyTextState(a);
     char text[32];

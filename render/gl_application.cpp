@@ -5,6 +5,7 @@
 
 #include "image/image.h"
 #include "render/gl_api.h"
+#include "render/overlay_shapes.h"
 #include "render/render_device.h"
 #include "core/error_log.h"
 #include "shell/platform.h"
@@ -184,15 +185,6 @@ bool GLApplication::captureScreenshot(Image &image) {
 
 // A line (or lines, at LF) of bitmap-font glyphs as one batch of
 // immediate-mode quads in overlay coordinates.
-void loadOverlayMatrices() {
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    // y grows downwards: (0, 0) is the top left of the client area.
-    glOrtho(0, 1, 1, 0, -1, 1);
-}
-
 void GLApplication::drawText(const char *text, float x, float y, float charWidth, float charHeight,
                              float r, float g, float b) {
     loadOverlayMatrices();

@@ -37,7 +37,3 @@ public:
                   float g, float b) override;
     bool captureScreenshot(Image &image) override;
 };
-
-// Identity model-view and the overlay's coordinates in the projection: (0, 0)
-// top left, (1, 1) bottom right. The projection stays selected.
-void loadOverlayMatrices();
