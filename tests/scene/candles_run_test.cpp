@@ -445,37 +445,38 @@ TEST_F(CandlesRun, TheCommandLineAnswersLikeAUnixTool) {
         EXPECT_EQ(errors.find("shell: window pass") != std::string::npos, c.window) << c.args;
     }
     EXPECT_FALSE(fs::exists(root / "x.jpg"));
+}
 
-    TEST_F(CandlesRun, TheFrameGraphDrawsInItsCornerOnly) {
-        std::string errors;
-        Image plain, graph;
-        ASSERT_EQ(run(30, &errors), 0) << errors;
-        ASSERT_TRUE(plain.loadPNG((root / "shot.png").c_str(), true, false));
-        ASSERT_EQ(runWith("--frames 30 --fixed-step 0.0166 --screenshot ../shot.png --exec graph",
-                          &errors),
-                  0)
-            << errors;
-        ASSERT_TRUE(graph.loadPNG((root / "shot.png").c_str(), true, false));
-        ASSERT_EQ(graph.width, plain.width);
-        ASSERT_EQ(graph.height, plain.height);
+TEST_F(CandlesRun, TheFrameGraphDrawsInItsCornerOnly) {
+    std::string errors;
+    Image plain, graph;
+    ASSERT_EQ(run(30, &errors), 0) << errors;
+    ASSERT_TRUE(plain.loadPNG((root / "shot.png").c_str(), true, false));
+    ASSERT_EQ(
+        runWith("--frames 30 --fixed-step 0.0166 --screenshot ../shot.png --exec graph", &errors),
+        0)
+        << errors;
+    ASSERT_TRUE(graph.loadPNG((root / "shot.png").c_str(), true, false));
+    ASSERT_EQ(graph.width, plain.width);
+    ASSERT_EQ(graph.height, plain.height);
 
-        int x0 = int(GRAPH_LEFT * 800), x1 = int(GRAPH_RIGHT * 800);
-        int y0 = int(GRAPH_TOP * 600), y1 = int(GRAPH_BOTTOM * 600);
-        int inside = 0, changedInside = 0, changedOutside = 0, greenBars = 0;
-        for (int y = 0; y < 600; y++) {
-            for (int x = 0; x < 800; x++) {
-                Pixel a = pixelAt(plain, x, y), b = pixelAt(graph, x, y);
-                bool changed = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24;
-                bool in = x >= x0 && x < x1 && y >= y0 && y < y1;
-                inside += in;
-                (in ? changedInside : changedOutside) += changed;
-                // 16.6 ms frames stay under the 60 Hz mark: green bars.
-                greenBars += in && b.g > 150 && b.r < 120 && b.b < 120;
-            }
+    int x0 = int(GRAPH_LEFT * 800), x1 = int(GRAPH_RIGHT * 800);
+    int y0 = int(GRAPH_TOP * 600), y1 = int(GRAPH_BOTTOM * 600);
+    int inside = 0, changedInside = 0, changedOutside = 0, greenBars = 0;
+    for (int y = 0; y < 600; y++) {
+        for (int x = 0; x < 800; x++) {
+            Pixel a = pixelAt(plain, x, y), b = pixelAt(graph, x, y);
+            bool changed = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24;
+            bool in = x >= x0 && x < x1 && y >= y0 && y < y1;
+            inside += in;
+            (in ? changedInside : changedOutside) += changed;
+            // 16.6 ms frames stay under the 60 Hz mark: green bars.
+            greenBars += in && b.g > 150 && b.r < 120 && b.b < 120;
         }
-        EXPECT_GT(changedInside, inside / 4);
-        EXPECT_EQ(changedOutside, 0);
-        EXPECT_GT(greenBars, 1000);
     }
+    EXPECT_GT(changedInside, inside / 4);
+    EXPECT_EQ(changedOutside, 0);
+    EXPECT_GT(greenBars, 1000);
+}
 
 } // namespace
