@@ -1,5 +1,6 @@
 // Writes small valid files of every kind and variant into the seed folders
-// of the fuzz harnesses: fuzz_seeds DIR makes DIR/dds, DIR/png, ...
+// of the fuzz harnesses: fuzz_seeds DIR makes DIR/dds, DIR/png, ... for the
+// images, DIR/model, DIR/font, DIR/shader, DIR/settings and DIR/demo.
 #include "image/image.h"
 
 #include <cstdio>
@@ -42,6 +43,122 @@ bool save(const std::string &dir, const char *name, int w, int h, ImageFormat fo
     return image.saveImageToMemory(file, type, true) && writeFile(dir + "/" + name, file);
 }
 
+void put32(Bytes &out, uint32_t v) {
+    for (int i = 0; i < 4; i++)
+        out.push_back(uint8_t(v >> (8 * i)));
+}
+
+void putFloat(Bytes &out, float f) {
+    uint32_t bits;
+    memcpy(&bits, &f, 4);
+    put32(out, bits);
+}
+
+Bytes text(const char *s) { return Bytes(s, s + strlen(s)); }
+
+bool readSource(const std::string &path, Bytes &data) {
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    unsigned char chunk[4096];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0)
+        data.insert(data.end(), chunk, chunk + n);
+    fclose(f);
+    return true;
+}
+
+// One .omdl batch: the header, the attribute records (attribute, component
+// type, components, offset, texture unit), the vertices and the indices.
+void putBatch(Bytes &out, uint32_t nVertices, uint32_t vertexSize, uint32_t indexSize,
+              uint32_t primitive, const std::vector<std::vector<uint32_t>> &formats,
+              const std::vector<uint32_t> &indices) {
+    put32(out, nVertices);
+    put32(out, uint32_t(indices.size()));
+    put32(out, vertexSize);
+    put32(out, indexSize);
+    put32(out, primitive);
+    put32(out, uint32_t(formats.size()));
+    for (const auto &f : formats)
+        for (uint32_t v : f)
+            put32(out, v);
+    for (uint32_t i = 0; i < nVertices * vertexSize / 4; i++)
+        putFloat(out, float(i % 7) * 0.5f);
+    for (uint32_t index : indices) {
+        if (indexSize == 2)
+            out.insert(out.end(), {uint8_t(index), uint8_t(index >> 8)});
+        else
+            put32(out, index);
+    }
+}
+
+bool modelSeeds(const std::string &dir) {
+    // Positions, normals and texture coordinates with 16-bit indices.
+    Bytes lit;
+    put32(lit, 0);
+    put32(lit, 1);
+    putBatch(lit, 3, 32, 2, 0, {{0, 0, 3, 0, 0}, {1, 0, 3, 12, 0}, {2, 0, 2, 24, 0}}, {0, 1, 2});
+    // Two batches: byte colours with 32-bit indices, and unindexed points.
+    Bytes two;
+    put32(two, 0);
+    put32(two, 2);
+    putBatch(two, 4, 16, 4, 2, {{0, 0, 3, 0, 0}, {3, 1, 4, 12, 0}}, {0, 1, 2, 3, 2});
+    putBatch(two, 2, 8, 2, 9, {{0, 0, 2, 0, 0}}, {});
+    Bytes empty;
+    put32(empty, 0);
+    put32(empty, 0);
+    return writeFile(dir + "/lit", lit) && writeFile(dir + "/two", two) &&
+           writeFile(dir + "/empty", empty);
+}
+
+bool fontSeeds(const std::string &dir) {
+    Bytes full;
+    put32(full, 0);
+    for (int c = 0; c < 256; c++) {
+        float s0 = float(c % 16) / 16, t0 = float(c / 16) / 16;
+        putFloat(full, s0);
+        putFloat(full, t0);
+        putFloat(full, s0 + 1.0f / 16);
+        putFloat(full, t0 + 1.0f / 16);
+        putFloat(full, c >= 32 && c < 127 ? 0.6f : 0.0f);
+    }
+    Bytes shortFile(full.begin(), full.begin() + 4 + 20 * 40 + 6);
+    return writeFile(dir + "/full", full) && writeFile(dir + "/short", shortFile);
+}
+
+bool shaderSeeds(const std::string &dir) {
+    bool ok = true;
+    for (const char *name : {"lighting.shd", "GaussianBlur.shd"}) {
+        Bytes source;
+        ok &= readSource(std::string(FUZZ_SHADER_DIR) + "/" + name, source) &&
+              writeFile(dir + "/" + name, source);
+    }
+    ok &= writeFile(dir + "/fragment_first", text("uniform float k;\n[Fragment shader]\nvoid "
+                                                  "main(){gl_FragColor=vec4(k);}\n[Vertex "
+                                                  "shader]\nvoid main(){gl_Position=ftransform();}"
+                                                  "\n"));
+    ok &= writeFile(dir + "/no_fragment", text("[Vertex shader]\nvoid main(){}\n"));
+    return ok;
+}
+
+bool settingsSeeds(const std::string &dir) {
+    return writeFile(dir + "/typical", text("MouseSpeed=5\nInvertMouse=1\nShowFPS=1\n"
+                                            "WindowedLeft=0\nWindowedTop=0\nWindowedRight=800\n"
+                                            "WindowedBottom=600\nFullscreen=0\nWidth=1024\n"
+                                            "Height=768\nRefreshRate=85\nFSAALevel=4\n")) &&
+           writeFile(dir + "/odd", text("# kept as it is\r\nwidth=-2147483648\r\nHEIGHT=+12\n"
+                                        "=3\nName=\nToo=2147483648\nWidth=7\nLast=1"));
+}
+
+bool demoSeeds(const std::string &dir) {
+    Bytes path;
+    for (int frame = 0; frame < 5; frame++)
+        for (int k = 0; k < 6; k++)
+            putFloat(path, float(frame * 10 + k) * 0.25f);
+    Bytes partial(path.begin(), path.begin() + 2 * 24 + 11);
+    return writeFile(dir + "/path", path) && writeFile(dir + "/partial", partial);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -81,6 +198,14 @@ int main(int argc, char **argv) {
     ok &= writeFile(root + "/tga/mapped_rle", mapped);
     Bytes sixteen = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 16, 0, 0x00, 0xFC, 0x1F, 0x00};
     ok &= writeFile(root + "/tga/rgb16", sixteen);
+
+    for (const char *kind : {"model", "font", "shader", "settings", "demo"})
+        mkdir((root + "/" + kind).c_str(), 0755);
+    ok &= modelSeeds(root + "/model");
+    ok &= fontSeeds(root + "/font");
+    ok &= shaderSeeds(root + "/shader");
+    ok &= settingsSeeds(root + "/settings");
+    ok &= demoSeeds(root + "/demo");
     if (!ok) {
         fprintf(stderr, "fuzz_seeds: could not write the seeds under %s\n", root.c_str());
         return 1;

@@ -50,13 +50,8 @@ static void releaseFrames(Application &a) {
     a.demoFrameIndex = 0;
 }
 
-bool Application::loadDemo(const char *fileName) {
-    releaseFrames(*this);
-
-    FILE *file = std::fopen(fileName, "rb");
-    if (!file)
-        return false;
-    // Records are read until the file ends rather than counted from its
+bool readDemoFrames(FILE *file, DemoFrame **framesOut, uint32_t *countOut) {
+    // Records are read until the stream ends rather than counted from its
     // size, which a pipe or a folder does not give reliably; a trailing
     // partial record is left out either way.
     DemoFrame *frames = nullptr;
@@ -68,7 +63,6 @@ bool Application::loadDemo(const char *fileName) {
             void *p = std::realloc(frames, size_t(grown) * sizeof(DemoFrame));
             if (!p) {
                 std::free(frames);
-                std::fclose(file);
                 return false;
             }
             frames = static_cast<DemoFrame *>(p);
@@ -76,7 +70,23 @@ bool Application::loadDemo(const char *fileName) {
         }
         frames[count++] = decodeFrame(record);
     }
+    *framesOut = frames;
+    *countOut = count;
+    return true;
+}
+
+bool Application::loadDemo(const char *fileName) {
+    releaseFrames(*this);
+
+    FILE *file = std::fopen(fileName, "rb");
+    if (!file)
+        return false;
+    DemoFrame *frames = nullptr;
+    uint32_t count = 0;
+    bool ok = readDemoFrames(file, &frames, &count);
     std::fclose(file);
+    if (!ok)
+        return false;
 
     demoFrames = frames;
     demoFrameCount = count;

@@ -4,7 +4,11 @@
 
 #include "core/string.h"
 
+#include <cstdint>
+#include <cstdio>
+
 class Application;
+struct DemoFrame;
 
 // name: the rest of the console line after the command word minus its first
 // character, or null when the command word ends the line.
@@ -12,8 +16,12 @@ void demoRecordCommand(Application &a, const char *name, String &response);
 void demoStopCommand(Application &a, String &response);
 void demoPlayCommand(Application &a, const char *name, String &response);
 
+// Reads 24-byte records from `file` until it ends (a trailing partial record
+// is left out) into a new malloc'ed array; false, with nothing held, when
+// memory runs out. The memory grows with what the stream holds.
+bool readDemoFrames(FILE *file, DemoFrame **frames, uint32_t *count);
+
 // Pose last written by recordFrame; kept for the whole process.
-struct DemoFrame;
 extern DemoFrame lastRecorded;
 
 // The --timedemo run, driven from processControls: a few frames are drawn

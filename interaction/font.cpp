@@ -1,32 +1,34 @@
 // Application::loadFont: the .font glyph table and the font texture.
-#include "shell/application.h"
+#include "interaction/font.h"
 
 #include "render/render_device.h"
+#include "shell/application.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+void decodeFontGlyphs(const unsigned char *data, size_t size, FontGlyph *glyphs) {
+    if (size > FONT_FILE_SIZE)
+        size = FONT_FILE_SIZE;
+    unsigned char *glyphBytes = reinterpret_cast<unsigned char *>(glyphs);
+    for (size_t i = 4; i + 4 <= size; i += 4) {
+        uint32_t bits = uint32_t(data[i]) | uint32_t(data[i + 1]) << 8 |
+                        uint32_t(data[i + 2]) << 16 | uint32_t(data[i + 3]) << 24;
+        float value;
+        std::memcpy(&value, &bits, 4);
+        std::memcpy(glyphBytes + i - 4, &value, 4);
+    }
+}
+
 bool Application::loadFont(const char *fontFile, const char *textureFile) {
     FILE *file = std::fopen(fontFile, "rb");
     if (!file)
         return false;
-    unsigned char header[4];
-    unsigned char table[sizeof(fontGlyphs)];
-    size_t got = std::fread(header, 1, sizeof(header), file);
-    got = got == sizeof(header) ? std::fread(table, 1, sizeof(table), file) : 0;
+    unsigned char bytes[FONT_FILE_SIZE];
+    size_t got = std::fread(bytes, 1, sizeof(bytes), file);
     std::fclose(file);
-
-    // Little-endian floats, field by field; a short file leaves the rest of
-    // the table as it was.
-    unsigned char *glyphBytes = reinterpret_cast<unsigned char *>(fontGlyphs);
-    for (size_t i = 0; i + 4 <= got; i += 4) {
-        uint32_t bits = uint32_t(table[i]) | uint32_t(table[i + 1]) << 8 |
-                        uint32_t(table[i + 2]) << 16 | uint32_t(table[i + 3]) << 24;
-        float value;
-        std::memcpy(&value, &bits, 4);
-        std::memcpy(glyphBytes + i, &value, 4);
-    }
+    decodeFontGlyphs(bytes, got, fontGlyphs);
 
     fontTexture = renderer->loadTexture(textureFile, 0);
     return fontTexture != -1;

@@ -1,6 +1,7 @@
 // Shaders: the .shd file with its vertex and fragment sections, the sources
 // built from it, and compiling and linking through the ARB shader objects.
 #include "render/render_device.h"
+#include "render/shader_file.h"
 
 #include "core/error_log.h"
 #include "core/file.h"
@@ -53,17 +54,10 @@ unsigned lineFeedsBefore(const char *buffer, const char *end) {
 
 } // namespace
 
-bool readShaderSources(const char *fileName, const char *extraDefines, String &vertexSource,
-                       String &fragmentSource) {
-    std::vector<unsigned char> bytes;
-    if (!readFile(fileName, bytes)) {
-        addError((String("Couldn't load \"") + fileName + "\"").c_str());
-        return false;
-    }
-    bytes.push_back('\0');
-    char *buffer = reinterpret_cast<char *>(bytes.data());
-    char *vertexMarker = strstr(buffer, VERTEX_MARKER);
-    char *fragmentMarker = strstr(buffer, FRAGMENT_MARKER);
+bool splitShaderFile(char *text, const char *fileName, const char *extraDefines,
+                     String &vertexSource, String &fragmentSource) {
+    char *vertexMarker = strstr(text, VERTEX_MARKER);
+    char *fragmentMarker = strstr(text, FRAGMENT_MARKER);
     if (!vertexMarker || !fragmentMarker) {
         String message("Shader file \"");
         message.append(fileName);
@@ -75,8 +69,8 @@ bool readShaderSources(const char *fileName, const char *extraDefines, String &v
     }
     char *vertexStart = vertexMarker + strlen(VERTEX_MARKER);
     char *fragmentStart = fragmentMarker + strlen(FRAGMENT_MARKER);
-    unsigned vertexLine = lineFeedsBefore(buffer, vertexMarker);
-    unsigned fragmentLine = lineFeedsBefore(buffer, fragmentMarker);
+    unsigned vertexLine = lineFeedsBefore(text, vertexMarker);
+    unsigned fragmentLine = lineFeedsBefore(text, fragmentMarker);
     // Each marker ends the section before it.
     *vertexMarker = '\0';
     *fragmentMarker = '\0';
@@ -92,6 +86,18 @@ bool readShaderSources(const char *fileName, const char *extraDefines, String &v
     fragmentSource.appendFormat("#line %d\n", int(fragmentLine));
     fragmentSource.append(fragmentStart);
     return true;
+}
+
+bool readShaderSources(const char *fileName, const char *extraDefines, String &vertexSource,
+                       String &fragmentSource) {
+    std::vector<unsigned char> bytes;
+    if (!readFile(fileName, bytes)) {
+        addError((String("Couldn't load \"") + fileName + "\"").c_str());
+        return false;
+    }
+    bytes.push_back('\0');
+    return splitShaderFile(reinterpret_cast<char *>(bytes.data()), fileName, extraDefines,
+                           vertexSource, fragmentSource);
 }
 
 ShaderHandle RenderDevice::loadShader(const char *fileName, const char *extraDefines) {

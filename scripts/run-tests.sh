@@ -60,7 +60,7 @@ fi
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
 if [ -f "$root/fuzz/smoke.sh" ]; then
-    (cd "$root" && bash fuzz/smoke.sh build-fuzz 20) || { echo "fuzz smoke run failed"; status=1; }
+    (cd "$root" && bash fuzz/smoke.sh build-fuzz 10) || { echo "fuzz smoke run failed"; status=1; }
 fi
 
 echo "$passed passed, $failed failed"

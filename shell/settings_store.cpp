@@ -166,7 +166,13 @@ bool SettingsStore::loadFromRegistry() {
             unreadable = true;
         return false;
     }
-    std::string bytes(data.begin(), data.end());
+    loadFromMemory(data.data(), data.size());
+    return true;
+}
+
+void SettingsStore::loadFromMemory(const void *data, size_t size) {
+    const char *text = static_cast<const char *>(data);
+    std::string bytes(text, text + size);
 
     size_t start = 0;
     while (start < bytes.size()) {
@@ -191,7 +197,6 @@ bool SettingsStore::loadFromRegistry() {
                                      int32_t(lines.size())});
         lines.push_back(line);
     }
-    return true;
 }
 
 bool SettingsStore::saveToRegistry() {

@@ -6,6 +6,7 @@
 
 #include "core/array.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ public:
     // Appends an unchanged entry for every well-formed line. False when the
     // file cannot be read; then the store is unchanged.
     bool loadFromRegistry();
+    // The same on the bytes of a settings file.
+    void loadFromMemory(const void *data, size_t size);
     // Writes the changed entries over their own lines (new ones at the end),
     // keeping every other line as it was, through a temporary file renamed
     // over the old one. Nothing is touched when nothing changed. False when
