@@ -1,6 +1,7 @@
 // Writes small valid files of every kind and variant into the seed folders
 // of the fuzz harnesses: fuzz_seeds DIR makes DIR/dds, DIR/png, ... for the
 // images, DIR/model, DIR/font, DIR/shader, DIR/settings and DIR/demo.
+#include "core/file.h"
 #include "image/image.h"
 
 #include <cstdio>
@@ -55,18 +56,6 @@ void putFloat(Bytes &out, float f) {
 }
 
 Bytes text(const char *s) { return Bytes(s, s + strlen(s)); }
-
-bool readSource(const std::string &path, Bytes &data) {
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
-    unsigned char chunk[4096];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0)
-        data.insert(data.end(), chunk, chunk + n);
-    fclose(f);
-    return true;
-}
 
 // One .omdl batch: the header, the attribute records (attribute, component
 // type, components, offset, texture unit), the vertices and the indices.
@@ -130,7 +119,7 @@ bool shaderSeeds(const std::string &dir) {
     bool ok = true;
     for (const char *name : {"lighting.shd", "GaussianBlur.shd"}) {
         Bytes source;
-        ok &= readSource(std::string(FUZZ_SHADER_DIR) + "/" + name, source) &&
+        ok &= readFile((std::string(FUZZ_SHADER_DIR) + "/" + name).c_str(), source) &&
               writeFile(dir + "/" + name, source);
     }
     ok &= writeFile(dir + "/fragment_first", text("uniform float k;\n[Fragment shader]\nvoid "
