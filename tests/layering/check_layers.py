@@ -31,6 +31,12 @@ FILE_LAYERS = {
     "tests/render/gl_application_test.cpp": "framework",
     "tests/render/render_gl_test.cpp": "framework",
     "tests/render/fullscreen_cycle_test.cpp": "framework",
+    # Fuzz harnesses of the readers above the image library, each at its reader's layer.
+    "fuzz/fuzz_shader.cpp": "render",
+    "fuzz/fuzz_font.cpp": "framework",
+    "fuzz/fuzz_settings.cpp": "framework",
+    "fuzz/fuzz_demo.cpp": "framework",
+    "fuzz/fuzz_model.cpp": "scene",
 }
 
 FOLDER_LAYERS = {
