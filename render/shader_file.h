@@ -4,11 +4,10 @@
 
 #include "core/string.h"
 
-// Splits the NUL-terminated text of the shader file `fileName` into (in place
-// of what they held) the
-// sources of its two stages, each after `extraDefines` (may be null) and a
-// "#line" giving its marker's line, so that the driver's messages count lines
-// of the file. `text` is cut at the markers. A section missing is one line in
-// the error log and false.
+// Splits the NUL-terminated text of the shader file `fileName` into the
+// sources of its two stages (replacing what they held), each after
+// `extraDefines` (may be null) and a "#line" giving its marker's line, so
+// that the driver's messages count lines of the file. `text` is cut at the
+// markers. A section missing is one line in the error log and false.
 bool splitShaderFile(char *text, const char *fileName, const char *extraDefines,
                      String &vertexSource, String &fragmentSource);
