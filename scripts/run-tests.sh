@@ -2,7 +2,8 @@
 # Installs what is missing, builds and runs every test: once in build/
 # (optimised), once in build-asan/ with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the fuzz smoke run. Tests run under
-# xvfb-run when there is no display. Ends with "N passed, N failed".
+# xvfb-run when there is no display, through scripts/ctest-retry.sh. Ends
+# with "N passed, N failed".
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
@@ -12,27 +13,19 @@ status=0
 
 bash "$root/scripts/setup.sh" || exit 1
 
+# ctest in one build folder; a test whose only fault is LeakSanitizer's
+# tracer crashing is run once more (scripts/ctest-retry.sh).
 run_ctest() {
-    local dir=$1 out rcfile rc
+    local out line
     out=$(mktemp)
-    rcfile=$(mktemp)
-    # ctest's own status: xvfb-run's can also reflect its clean-up.
-    if [ -z "${DISPLAY:-}" ]; then
-        xvfb-run -a -s "-screen 0 1280x1024x24" \
-            bash -c 'ctest --test-dir "$1" --output-on-failure -j8; echo $? >"$2"' ctest "$dir" "$rcfile" 2>&1 | tee "$out"
-    else
-        bash -c 'ctest --test-dir "$1" --output-on-failure -j8; echo $? >"$2"' ctest "$dir" "$rcfile" 2>&1 | tee "$out"
-    fi
-    rc=$(cat "$rcfile")
-    rm -f "$rcfile"
-    [ -n "$rc" ] || rc=1
-    local line
-    line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$out" | tail -1)
+    bash "$root/scripts/ctest-retry.sh" "$1" -j8 | tee "$out"
+    local rc=${PIPESTATUS[0]}
+    line=$(grep -E '^ctest-retry: [0-9]+ tests, [0-9]+ failed' "$out" | tail -1)
     rm -f "$out"
     if [ -n "$line" ]; then
-        local bad total
-        bad=$(echo "$line" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
-        total=$(echo "$line" | sed -E 's/.* failed out of ([0-9]+).*/\1/')
+        local total bad
+        total=$(echo "$line" | sed -E 's/^ctest-retry: ([0-9]+) tests, ([0-9]+) failed.*/\1/')
+        bad=$(echo "$line" | sed -E 's/^ctest-retry: ([0-9]+) tests, ([0-9]+) failed.*/\2/')
         passed=$((passed + total - bad))
         failed=$((failed + bad))
     fi
