@@ -21,7 +21,11 @@ run() {
     local command=(bash -c 'ctest --test-dir "$1" --output-on-failure "${@:3}"; echo $? >"$2"'
         ctest "$dir" "$temp/rc" "$@")
     if [ -z "${DISPLAY:-}" ]; then
-        xvfb-run -a -s "-screen 0 1280x1024x24" "${command[@]}" 2>&1 | tee "$log"
+        # -a takes the first display number without a lock file, which two
+        # runs starting at once can both take; a random first number makes
+        # that unlikely where several people test on one machine.
+        xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" "${command[@]}" 2>&1 |
+            tee "$log"
     else
         "${command[@]}" 2>&1 | tee "$log"
     fi
