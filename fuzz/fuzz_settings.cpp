@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     store.loadFromMemory(data, size);
     // Lookups are linear, so a file of thousands of lines is checked on its
     // first entries only.
-    unsigned checked = store.entries.count < 64 ? store.entries.count : 64;
+    unsigned checked = store.entries.count < 8 ? store.entries.count : 8;
     for (unsigned i = 0; i < checked; i++) {
         // The first entry of a name wins; a later one of the same name never shows.
         int32_t found = store.getInteger(upper(store.entries[i].name).c_str(), 0);

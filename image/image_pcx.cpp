@@ -88,6 +88,8 @@ bool Image::loadPCXFromMemory(const void *data, size_t size, bool rgbOrder, bool
             colours[i][2] = palette[3 * i + (rgbOrder ? 2 : 0)];
         }
         int64_t out = 0;
+        int x = 0; // column of the next decoded byte in its line; padding past w is dropped
+        unsigned char *dst = pixels;
         while (out < decodedBytes && in < srcSize) {
             unsigned char value = src[in++];
             int64_t count = 1;
@@ -99,10 +101,14 @@ bool Image::loadPCXFromMemory(const void *data, size_t size, bool rgbOrder, bool
             }
             if (count > decodedBytes - out)
                 count = decodedBytes - out;
-            for (int64_t end = out + count; out < end; out++) {
-                int64_t y = out / lineBytes, x = out % lineBytes;
-                if (x < w)
-                    memcpy(pixels + (y * w + x) * 3, colours[value], 3);
+            out += count;
+            for (; count > 0; count--) {
+                if (x < w) {
+                    memcpy(dst, colours[value], 3);
+                    dst += 3;
+                }
+                if (++x == lineBytes)
+                    x = 0;
             }
         }
         return true;
