@@ -196,6 +196,25 @@ TEST_F(Imgconv, FailuresAreOneLineAndLeaveNoFile) {
     EXPECT_NE(help.output.find("usage: imgconv"), std::string::npos);
 }
 
+// The peak resident size in KiB of "imgconv --info FILE", which must exit
+// with `status`.
+long peakOfInfo(const std::string &file, int status) {
+    pid_t child = fork();
+    if (child == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execl(IMGCONV_PATH, IMGCONV_PATH, "--info", file.c_str(), (char *)nullptr);
+        _exit(127);
+    }
+    int exitStatus = 0;
+    struct rusage usage = {};
+    if (wait4(child, &exitStatus, 0, &usage) != child)
+        return -1;
+    EXPECT_EQ(WEXITSTATUS(exitStatus), status) << file;
+    return usage.ru_maxrss;
+}
+
 TEST_F(Imgconv, MaxMemoryLowersAndRaisesTheLimit) {
     writeImage("in.png", 512, 512, Rgba8, noise(512 * 512 * 4)); // 1 MiB
     ASSERT_EQ(run("--max-memory 1 in.png out.tga").status, 0);
@@ -227,18 +246,15 @@ TEST_F(Imgconv, MaxMemoryLowersAndRaisesTheLimit) {
                                         "image memory limit of ") +
                                 limit[1] + "; --max-memory raises it\n");
     }
-    pid_t child = fork();
-    if (child == 0) {
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, 2);
-        execl(IMGCONV_PATH, IMGCONV_PATH, "--info", path("huge.png").c_str(), (char *)nullptr);
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage usage = {};
-    ASSERT_EQ(wait4(child, &status, 0, &usage), child);
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "peak of " << usage.ru_maxrss << " KiB";
+    // The refusal's peak beside that of reading a 1 × 1 image: the sanitizers'
+    // own memory is in both.
+    writeImage("tiny.png", 1, 1, Rgb8, Bytes{1, 2, 3});
+    long tiny = peakOfInfo(path("tiny.png"), 0);
+    long huge = peakOfInfo(path("huge.png"), 1);
+    EXPECT_LT(huge - tiny, 16 * 1024) << "peaks of " << huge << " and " << tiny << " KiB";
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(huge, 64 * 1024) << "peak of " << huge << " KiB";
+#endif
 
     for (const char *bad : {"0", "2049", "12x", ""}) {
         Result r = run(std::string("--max-memory '") + bad + "' in.png out.tga");
