@@ -65,7 +65,7 @@ void animateCandles(float time, vec3 positions[4]) {
 
 CandleApp::CandleApp()
     : candleModel(nullptr), flame(nullptr), lightingShader(-1), blurShaderH(-1), blurShaderV(-1),
-      particleTexture(-1), glowTarget(-1), blurTarget(-1) {
+      particleTexture(-1), glowTarget(-1), blurTarget(-1), passDone(nullptr) {
     for (int i = 0; i < 4; i++)
         candlePositions[i] = candleBasePositions[i];
 }
@@ -177,7 +177,9 @@ bool CandleApp::drawFrame() {
     glClear(GL_DEPTH_BUFFER_BIT);
     loadMatrices(projection, modelView);
     drawCandles(false);
+    endPass("glow depth");
     drawFlames();
+    endPass("glow flames");
 
     renderer->changeRenderTarget(blurTarget);
     renderer->setShader(blurShaderH);
@@ -192,16 +194,20 @@ bool CandleApp::drawFrame() {
     renderer->setDepthFunc(-1);
     renderer->apply();
     drawFullscreenQuad();
+    endPass("blur");
 
     renderer->changeToBackBuffer();
     renderer->changeMask(31);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    endPass("clear");
 
     loadMatrices(projection, modelView);
     glEnable(GL_CULL_FACE);
     drawCandles(true);
+    endPass("lit candles");
     drawFlames();
     glDisable(GL_CULL_FACE);
+    endPass("flames");
 
     // Composite: frame colour += glow * (1, 0.5, 0, 0).
     glMatrixMode(GL_PROJECTION);
@@ -215,7 +221,13 @@ bool CandleApp::drawFrame() {
     glBlendColorEXT(1, 0.5f, 0, 0);
     glColor3f(1, 1, 1);
     drawFullscreenQuad();
+    endPass("composite");
     return true;
+}
+
+void CandleApp::endPass(const char *pass) {
+    if (passDone)
+        passDone(pass);
 }
 
 void CandleApp::drawCandles(bool lit) {

@@ -22,6 +22,9 @@ public:
     TextureHandle particleTexture;
     TextureHandle glowTarget;
     TextureHandle blurTarget;
+    // Called after each pass of drawFrame with the pass's name, when set: the
+    // frame benchmark finishes and times every pass through it.
+    void (*passDone)(const char *pass);
 
     CandleApp();
 
@@ -35,6 +38,7 @@ public:
     void drawCandles(bool lit);
     void drawFlames();
     void drawFullscreenQuad();
+    void endPass(const char *pass);
 };
 
 // Animation state shared across frames and windows.
