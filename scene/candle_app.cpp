@@ -176,7 +176,11 @@ bool CandleApp::drawFrame() {
     renderer->changeRenderTarget(glowTarget);
     glClear(GL_DEPTH_BUFFER_BIT);
     loadMatrices(projection, modelView);
+    // A candle is closed: its back faces lie behind its front faces, so
+    // culling them leaves the same depth for half the rasterising.
+    glEnable(GL_CULL_FACE);
     drawCandles(false);
+    glDisable(GL_CULL_FACE);
     endPass("glow depth");
     drawFlames();
     endPass("glow flames");

@@ -64,7 +64,11 @@ TEST(GeneratedAssets, CandleStandsOnTheGroundWithItsWickAtTheFlame) {
         ASSERT_GT(dot(n, a.normal + bb.normal + c.normal), 0) << "triangle " << t / 3;
         checked++;
     }
-    EXPECT_GT(checked, 1000u);
+    // Every triangle has an area, and there are few of them: the candle
+    // covers about 50 x 90 pixels and is drawn twenty times a frame.
+    EXPECT_EQ(checked, b.nIndices / 3);
+    EXPECT_GT(checked, 100u);
+    EXPECT_LE(checked, 800u);
 }
 
 TEST(GeneratedAssets, ParticleTextureIsASoftRoundFalloff) {

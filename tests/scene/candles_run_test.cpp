@@ -140,7 +140,8 @@ TEST_F(CandlesRun, ScreenshotShowsLitCandlesFlamesAndGlow) {
             int x, y;
             project(positions[i] + vec3{0, 20, 0}, 800, 600, x, y);
             Pixel wax = pixelAt(shot, x, y);
-            EXPECT_GT(wax.r, 60) << "candle " << i << " at frame " << frames;
+            EXPECT_GT(wax.r, 60) << "candle " << i << " at frame " << frames << " at " << x << ","
+                                 << y;
             EXPECT_GE(wax.r, wax.g) << "warm wax, candle " << i;
             EXPECT_GT(wax.g, wax.b) << "warm wax, candle " << i;
 
@@ -163,6 +164,49 @@ TEST_F(CandlesRun, ScreenshotShowsLitCandlesFlamesAndGlow) {
             Pixel p = pixelAt(shot, corner.first, corner.second);
             EXPECT_LT(p.r + p.g + p.b, 30) << corner.first << "," << corner.second;
         }
+    }
+}
+
+// Peak signal-to-noise ratio in dB over every channel of two pictures of
+// one size and format.
+double psnr(const Image &a, const Image &b) {
+    size_t n = size_t(a.width) * size_t(a.height) * size_t(getChannelCount(a.format));
+    double sum = 0;
+    for (size_t i = 0; i < n; i++) {
+        double d = double(a.pixels[i]) - double(b.pixels[i]);
+        sum += d * d;
+    }
+    return sum == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 * double(n) / sum);
+}
+
+TEST_F(CandlesRun, FramesMatchTheReferencePictures) {
+    // Frames of the build whose candles had 3,120 triangles and were lit
+    // wholly per pixel: the lighter mesh and lighting must look the same.
+    // The close-up on the right-hand candle, where a triangle covers many
+    // pixels, is allowed more. The frame counter is not part of the picture.
+    fs::create_directories(root / "config/Orvax");
+    std::ofstream(root / "config/Orvax/settings") << "ShowFPS=0\n";
+    const struct {
+        const char *reference;
+        const char *options;
+        double minimum;
+    } cases[] = {
+        {"frame64.png", "", 38},
+        {"closeup_frame64.png", "--exec 'setpos 150, 45, -75' --exec 'setangles 0.25 0 0'", 36},
+    };
+    for (const auto &c : cases) {
+        std::string errors;
+        std::ostringstream options;
+        options << "--frames 64 --fixed-step " << STEP << " --screenshot ../shot.png " << c.options;
+        ASSERT_EQ(runWith(options.str(), &errors), 0) << c.reference << ": " << errors;
+        Image shot, reference;
+        ASSERT_TRUE(shot.loadPNG((root / "shot.png").c_str(), true, false));
+        ASSERT_TRUE(reference.loadPNG(
+            (std::string(CANDLES_TEST_DATA_DIR) + "/" + c.reference).c_str(), true, false));
+        ASSERT_EQ(shot.width, reference.width);
+        ASSERT_EQ(shot.height, reference.height);
+        ASSERT_EQ(shot.format, reference.format);
+        EXPECT_GE(psnr(shot, reference), c.minimum) << c.reference;
     }
 }
 
