@@ -6,9 +6,8 @@
 #include "render/gl_api.h"
 #include "render/gl_recorder.h"
 #include "scene/candle_app.h"
+#include "shell/platform.h"
 #include "shell/shell.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -62,32 +61,17 @@ double residentMB() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// The pixel format and size of a window.
+// The size and multisampling of the demo's window; the rest of its format
+// is the framework's fixed request, which the empty window repeats.
 struct Format {
-    int width = 0, height = 0;
-    int red = 0, green = 0, blue = 0, alpha = 0, depth = 0, stencil = 0, samples = 0;
+    int width = 0, height = 0, samples = 0;
 
-    void query(int w, int h) {
-        width = w;
-        height = h;
-        SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &red);
-        SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &green);
-        SDL_GL_GetAttribute(SDL_GL_BLUE_SIZE, &blue);
-        SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &alpha);
-        SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
-        SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
-        SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
-    }
     std::string text() const {
-        char s[96];
-        std::snprintf(s, sizeof(s), "%d %d %d %d %d %d %d %d %d", width, height, red, green, blue,
-                      alpha, depth, stencil, samples);
+        char s[48];
+        std::snprintf(s, sizeof(s), "%d %d %d", width, height, samples);
         return s;
     }
-    bool parse(const char *s) {
-        return std::sscanf(s, "%d %d %d %d %d %d %d %d %d", &width, &height, &red, &green, &blue,
-                           &alpha, &depth, &stencil, &samples) == 9;
-    }
+    bool parse(const char *s) { return std::sscanf(s, "%d %d %d", &width, &height, &samples) == 3; }
 };
 
 // What a measured process records: the end of every frame (after the swap)
@@ -156,7 +140,9 @@ public:
     bool initGraphics() override {
         if (!CandleApp::initGraphics())
             return false;
-        frameLog.format.query(clientWidth, clientHeight);
+        frameLog.format.width = clientWidth;
+        frameLog.format.height = clientHeight;
+        glGetIntegerv(GL_SAMPLES, &frameLog.format.samples);
         if (countingCalls) {
             recorder.recordCalls = false;
             installGLRecorder(recorder, true);
@@ -208,50 +194,45 @@ int runScene(const RunOptions &o) {
     return status;
 }
 
-// The floor: a window of the demo's size and format that clears colour and
-// depth and swaps, with nothing of the framework in between.
+// Receives the empty window's events, which the shell's handler passes on.
+class EmptyWindow : public GLApplication {
+public:
+    bool drawFrame() override { return true; }
+};
+
+// The floor: a window of the demo's size and format, straight from the
+// platform, that clears colour and depth and swaps; no framework between.
 int runEmpty(const RunOptions &o) {
     const Format &f = o.format;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, f.red);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, f.green);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, f.blue);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, f.alpha);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, f.depth);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, f.stencil);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, f.samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, f.samples);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_Window *window =
-        SDL_CreateWindow("empty", 0, 0, f.width, f.height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    typedef void (*ClearFunction)(GLbitfield);
-    ClearFunction clear =
-        context ? reinterpret_cast<ClearFunction>(SDL_GL_GetProcAddress("glClear")) : nullptr;
-    if (!clear) {
-        std::fprintf(stderr, "no OpenGL window: %s\n", SDL_GetError());
-        SDL_Quit();
-        return 1;
-    }
-    frameLog.warmup = o.warmup;
-    frameLog.format.query(f.width, f.height);
-    for (int i = 0; i < o.warmup + o.frames; i++) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+    app = new EmptyWindow;
+    platform = createSDLPlatform();
+    platform->interactive = false;
+    GLContextRequest request = {8, 8, 8, 8, 24, 0, 0, f.samples > 0 ? 1 : 0, f.samples, true};
+    typedef void(GL_STDCALL * ClearFunction)(GLbitfield);
+    ClearFunction clear = nullptr;
+    if (platform->registerWindowClass() && platform->createWindow(0, 0, f.width, f.height, false) &&
+        platform->createGLContext(request))
+        clear = reinterpret_cast<ClearFunction>(platform->getProcAddress("glClear"));
+    int status = 1;
+    if (clear) {
+        frameLog.format = f;
+        for (int i = 0; i < o.warmup + o.frames && platform->pumpEvents(); i++) {
+            clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            platform->swapBuffers();
+            frameLog.frameDone();
         }
-        clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        SDL_GL_SwapWindow(window);
-        frameLog.frameDone();
+        frameLog.report();
+        status = 0;
+    } else {
+        std::fprintf(stderr, "candles_frame_bench: no OpenGL window for the empty frame\n");
     }
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    frameLog.report();
-    return 0;
+    platform->destroyGLContext();
+    platform->destroyWindow();
+    delete platform;
+    platform = nullptr;
+    delete app;
+    app = nullptr;
+    return status;
 }
 
 // One measured process as the driver sees it.
@@ -496,9 +477,7 @@ int main(int argc, char **argv) {
         std::printf("(ms per frame, medians of %d rounds of %d frames after %d; CPU: the main "
                     "thread's; start: process start to the first frame's swap)\n",
                     rounds, o.frames, o.warmup);
-        std::printf("window %d x %d, %d samples, RGBA %d%d%d%d, depth %d, stencil %d\n",
-                    format.width, format.height, format.samples, format.red, format.green,
-                    format.blue, format.alpha, format.depth, format.stencil);
+        std::printf("window %d x %d, %d samples\n", format.width, format.height, format.samples);
     }
     const char *first = threads.empty() ? "default" : threads[0].c_str();
     if (!failed && passesWanted) {
