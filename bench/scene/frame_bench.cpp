@@ -170,14 +170,11 @@ struct RunOptions {
     Format format; // the empty window's
 };
 
-int runScene(const RunOptions &o) {
-    MeasuredCandles *scene = new MeasuredCandles;
-    if (o.passes)
-        scene->passDone = finishPass;
-    app = scene;
-    std::vector<std::string> args = {"candles", "--frames", std::to_string(o.warmup + o.frames),
-                                     "--fixed-step", FIXED_STEP};
-    for (const std::string &e : o.execs) {
+// args followed by an --exec for each command, as a null-terminated
+// vector pointing into args.
+std::vector<char *> argumentVector(std::vector<std::string> &args,
+                                   const std::vector<std::string> &execs) {
+    for (const std::string &e : execs) {
         args.push_back("--exec");
         args.push_back(e);
     }
@@ -185,6 +182,17 @@ int runScene(const RunOptions &o) {
     for (std::string &a : args)
         argv.push_back(&a[0]);
     argv.push_back(nullptr);
+    return argv;
+}
+
+int runScene(const RunOptions &o) {
+    MeasuredCandles *scene = new MeasuredCandles;
+    if (o.passes)
+        scene->passDone = finishPass;
+    app = scene;
+    std::vector<std::string> args = {"candles", "--frames", std::to_string(o.warmup + o.frames),
+                                     "--fixed-step", FIXED_STEP};
+    std::vector<char *> argv = argumentVector(args, o.execs);
     int status = runApplication(int(argv.size() - 1), argv.data());
     if (countingCalls) {
         removeGLRecorder();
@@ -265,14 +273,7 @@ Run launch(const char *kind, const char *threads, const RunOptions &o, bool coun
         args.push_back("--memory-frame");
         args.push_back(std::to_string(m));
     }
-    for (const std::string &e : o.execs) {
-        args.push_back("--exec");
-        args.push_back(e);
-    }
-    std::vector<char *> argv;
-    for (std::string &a : args)
-        argv.push_back(&a[0]);
-    argv.push_back(nullptr);
+    std::vector<char *> argv = argumentVector(args, o.execs);
 
     Run run;
     int out[2];
