@@ -79,7 +79,7 @@ struct Format {
 // when timing passes, the time of each.
 struct FrameLog {
     int warmup = 0;
-    std::vector<double> wall, cpu;
+    std::vector<double> wall, cpu, allCpu;
     std::vector<int> memoryFrames;
     std::vector<std::pair<int, double>> memory;
     std::vector<std::string> passOrder;
@@ -90,6 +90,7 @@ struct FrameLog {
     void frameDone() {
         wall.push_back(clockSeconds(CLOCK_MONOTONIC));
         cpu.push_back(clockSeconds(CLOCK_THREAD_CPUTIME_ID));
+        allCpu.push_back(clockSeconds(CLOCK_PROCESS_CPUTIME_ID));
         int frame = int(wall.size());
         if (std::find(memoryFrames.begin(), memoryFrames.end(), frame) != memoryFrames.end())
             memory.push_back({frame, residentMB()});
@@ -108,14 +109,15 @@ struct FrameLog {
 
     // The lines the driver reads from the run's standard output.
     void report() const {
-        std::vector<double> dw, dc;
+        std::vector<double> dw, dc, da;
         for (size_t i = size_t(std::max(warmup, 1)); i < wall.size(); i++) {
             dw.push_back((wall[i] - wall[i - 1]) * 1e3);
             dc.push_back((cpu[i] - cpu[i - 1]) * 1e3);
+            da.push_back((allCpu[i] - allCpu[i - 1]) * 1e3);
         }
         std::printf("format %s\n", format.text().c_str());
-        std::printf("frames %zu %.4f %.4f %.6f\n", dw.size(), median(dw), median(dc),
-                    wall.empty() ? 0.0 : wall[0]);
+        std::printf("frames %zu %.4f %.4f %.4f %.6f\n", dw.size(), median(dw), median(dc),
+                    median(da), wall.empty() ? 0.0 : wall[0]);
         for (const std::string &name : passOrder)
             std::printf("pass %.4f %s\n", median(passes.at(name)), name.c_str());
         for (const auto &m : memory)
@@ -248,7 +250,7 @@ struct Run {
     bool ok = false;
     Format format;
     int frames = 0;
-    double frameMs = 0, cpuMs = 0, firstFrameMs = 0, calls = 0;
+    double frameMs = 0, cpuMs = 0, allCpuMs = 0, firstFrameMs = 0, calls = 0;
     std::vector<std::pair<std::string, double>> passes;
     std::vector<std::pair<int, double>> memory;
 };
@@ -320,8 +322,8 @@ Run launch(const char *kind, const char *threads, const RunOptions &o, bool coun
         int frame = 0, used = 0;
         if (line.compare(0, 7, "format ") == 0) {
             run.format.parse(line.c_str() + 7);
-        } else if (std::sscanf(line.c_str(), "frames %d %lf %lf %lf", &run.frames, &run.frameMs,
-                               &run.cpuMs, &first) == 4) {
+        } else if (std::sscanf(line.c_str(), "frames %d %lf %lf %lf %lf", &run.frames, &run.frameMs,
+                               &run.cpuMs, &run.allCpuMs, &first) == 5) {
             run.firstFrameMs = (first - start) * 1e3;
             run.ok = run.frames > 0;
         } else if (std::sscanf(line.c_str(), "pass %lf %n", &value, &used) == 1 && used > 0) {
@@ -440,10 +442,12 @@ int main(int argc, char **argv) {
     bool passesWanted = o.passes;
     o.passes = false;
     Format format;
-    std::printf("%-8s %9s %9s %6s %9s %9s %11s %11s\n", "threads", "scene ms", "empty ms", "ratio",
-                "scene CPU", "empty CPU", "scene start", "empty start");
+    std::printf("%-8s %9s %9s %6s %9s %9s %9s %9s %11s %11s\n", "threads", "scene ms", "empty ms",
+                "ratio", "scene CPU", "empty CPU", "scene all", "empty all", "scene start",
+                "empty start");
     for (const std::string &t : threads) {
-        std::vector<double> scene, empty, sceneCpu, emptyCpu, sceneStart, emptyStart;
+        std::vector<double> scene, empty, sceneCpu, emptyCpu, sceneAll, emptyAll, sceneStart,
+            emptyStart;
         for (int r = 0; r < rounds && !failed; r++) {
             RunOptions so = o;
             Run s = launch("scene", t.c_str(), so);
@@ -464,19 +468,23 @@ int main(int argc, char **argv) {
             empty.push_back(e.frameMs);
             sceneCpu.push_back(s.cpuMs);
             emptyCpu.push_back(e.cpuMs);
+            sceneAll.push_back(s.allCpuMs);
+            emptyAll.push_back(e.allCpuMs);
             sceneStart.push_back(s.firstFrameMs);
             emptyStart.push_back(e.firstFrameMs);
         }
         if (failed)
             break;
-        std::printf("%-8s %9.2f %9.2f %6.2f %9.2f %9.2f %11.1f %11.1f\n", t.c_str(), median(scene),
-                    median(empty), median(scene) / median(empty), median(sceneCpu),
-                    median(emptyCpu), median(sceneStart), median(emptyStart));
+        std::printf("%-8s %9.2f %9.2f %6.2f %9.2f %9.2f %9.2f %9.2f %11.1f %11.1f\n", t.c_str(),
+                    median(scene), median(empty), median(scene) / median(empty), median(sceneCpu),
+                    median(emptyCpu), median(sceneAll), median(emptyAll), median(sceneStart),
+                    median(emptyStart));
         std::fflush(stdout);
     }
     if (!failed) {
         std::printf("(ms per frame, medians of %d rounds of %d frames after %d; CPU: the main "
-                    "thread's; start: process start to the first frame's swap)\n",
+                    "thread's, all: every thread's; start: process start to the first frame's "
+                    "swap)\n",
                     rounds, o.frames, o.warmup);
         std::printf("window %d x %d, %d samples\n", format.width, format.height, format.samples);
     }
