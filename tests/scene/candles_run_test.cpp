@@ -406,6 +406,18 @@ TEST_F(CandlesRun, ASavedWindowTheSystemRefusesGivesWayToTheDefaults) {
     EXPECT_EQ(errors.find("warning"), std::string::npos) << errors;
 }
 
+TEST_F(CandlesRun, WhatAKilledSaveLeftBesideTheSettingsGoesAtTheNextExit) {
+    fs::create_directories(root / "config/Orvax");
+    std::ofstream(root / "config/Orvax/settings.tmp") << "MouseSpeed=";
+    std::string errors;
+    ASSERT_EQ(run(3, &errors, false), 0) << errors;
+    EXPECT_TRUE(fs::exists(root / "config/Orvax/settings"));
+    EXPECT_FALSE(fs::exists(root / "config/Orvax/settings.tmp"));
+    std::ofstream(root / "config/Orvax/settings.tmp") << "MouseSpeed=";
+    ASSERT_EQ(run(3, &errors, false), 0) << errors; // nothing to save this time
+    EXPECT_FALSE(fs::exists(root / "config/Orvax/settings.tmp"));
+}
+
 // The lines of a timing log, each checked for its form; false when the text
 // does not end with a whole line.
 bool logLines(const std::string &text, std::vector<std::string> &lines) {
