@@ -172,8 +172,6 @@ void frameLoop() {
     }
 }
 
-// One window, from the display switch to the retrieved quit. False when the
-// window, initGraphics or load failed.
 struct WindowPlace {
     int x, y, width, height;
 };
@@ -225,7 +223,6 @@ bool createWindowOrDefault() {
         return true;
     if (isDefaultWindow())
         return false;
-    std::string refused;
     char value[160];
     if (fullscreen) {
         std::snprintf(value, sizeof value, "Fullscreen=1 (a %dx%d window)", p.width, p.height);
