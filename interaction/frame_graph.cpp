@@ -33,8 +33,11 @@ float chartY(float milliseconds, float top) {
     return CHART_BOTTOM - f * (CHART_BOTTOM - CHART_TOP);
 }
 
+// One pixel high: a thin quad costs a software rasterizer far less than a
+// multisampled line.
 OverlayShape horizontalLine(float y, const float color[3], float alpha) {
-    return OverlayShape{CHART_LEFT, y, CHART_RIGHT, y, color[0], color[1], color[2], alpha};
+    float pixel = clientHeight > 0 ? 1.0f / float(clientHeight) : 0.002f;
+    return OverlayShape{CHART_LEFT, y, CHART_RIGHT, y + pixel, color[0], color[1], color[2], alpha};
 }
 
 } // namespace
@@ -72,11 +75,12 @@ void drawFrameGraph(Application &a) {
     a.renderer->setMask(30);
     a.renderer->apply();
 
-    // The panel, then one bar per frame: the oldest on the left, the newest
-    // at the right edge.
-    OverlayShape rects[1 + FRAME_GRAPH_FRAMES];
+    // One batch: a bar per frame, the oldest on the left and the newest at
+    // the right edge; then the base line, the two marks and the percentiles.
+    // No backing panel: filling it would cost a software rasterizer more
+    // than everything else together.
+    OverlayShape rects[FRAME_GRAPH_FRAMES + 5];
     int n = 0;
-    rects[n++] = OverlayShape{GRAPH_LEFT, GRAPH_TOP, GRAPH_RIGHT, GRAPH_BOTTOM, 0, 0, 0, 0.6f};
     float w = (CHART_RIGHT - CHART_LEFT) / FRAME_GRAPH_FRAMES;
     float x = CHART_RIGHT - w * float(g.count);
     for (int i = 0; i < g.count; i++, x += w) {
@@ -84,19 +88,15 @@ void drawFrameGraph(Application &a) {
         const float *c = ms < MARKS[0] ? FAST_COLOR : ms < MARKS[1] ? SLOW_COLOR : SLOWER_COLOR;
         rects[n++] = OverlayShape{x, chartY(ms, top), x + w, CHART_BOTTOM, c[0], c[1], c[2], 0.9f};
     }
-    drawOverlayRects(rects, n);
-
     const float grey[3] = {0.7f, 0.7f, 0.7f};
-    OverlayShape lines[5];
-    n = 0;
-    lines[n++] = horizontalLine(CHART_BOTTOM, grey, 0.8f);
+    rects[n++] = horizontalLine(CHART_BOTTOM, grey, 0.8f);
     for (float mark : MARKS)
-        lines[n++] = horizontalLine(chartY(mark, top), grey, 0.8f);
+        rects[n++] = horizontalLine(chartY(mark, top), grey, 0.8f);
     if (g.count > 0) {
-        lines[n++] = horizontalLine(chartY(median, top), MEDIAN_COLOR, 1);
-        lines[n++] = horizontalLine(chartY(p99, top), P99_COLOR, 1);
+        rects[n++] = horizontalLine(chartY(median, top), MEDIAN_COLOR, 1);
+        rects[n++] = horizontalLine(chartY(p99, top), P99_COLOR, 1);
     }
-    drawOverlayLines(lines, n);
+    drawOverlayRects(rects, n);
 
     applyTextState(a);
     char text[32];

@@ -1,16 +1,15 @@
-// Plain shapes for overlays: coloured rectangles and lines in overlay
+// Plain shapes for overlays: coloured rectangles in overlay
 // coordinates, (0, 0) at the top left and (1, 1) at the bottom right of the
 // back buffer, drawn in immediate mode under the state last applied.
 #pragma once
 
 struct OverlayShape {
-    float x0, y0, x1, y1; // a rectangle's corners, or a line's ends
+    float x0, y0, x1, y1; // opposite corners
     float r, g, b, a;
 };
 
 // Identity model-view and the overlay's coordinates in the projection; the
 // projection stays selected.
 void loadOverlayMatrices();
-// One batch each; both load the overlay's matrices first.
+// One batch; loads the overlay's matrices first.
 void drawOverlayRects(const OverlayShape *rects, int count);
-void drawOverlayLines(const OverlayShape *lines, int count);

@@ -88,10 +88,10 @@ TEST_F(OverlayDrawTest, FrameGraphBarsMarksAndPercentiles) {
     for (const DrawnText &t : a->drawn)
         texts.push_back(t.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"16.7", "33.3", "median 25.0 ms", "99th 40.0 ms"}));
-    // The panel and one bar per frame, then the base, the two marks and the
-    // two percentile lines.
-    EXPECT_EQ(recorder.count("glBegin"), 2u);
-    EXPECT_EQ(recorder.count("glVertex2f"), 4u + 4 * 10 + 2 * 5);
+    // One bar per frame, then the base, the two marks and the two percentile
+    // lines, all in one batch of quads.
+    EXPECT_EQ(recorder.count("glBegin"), 1u);
+    EXPECT_EQ(recorder.count("glVertex2f"), 4u * 10 + 4 * 5);
     // The text after the chart is drawn with the font again.
     EXPECT_EQ(device->currentTextures[0], a->fontTexture);
     EXPECT_EQ(device->currentSrcFactor, BLEND_SRC_ALPHA);
@@ -104,7 +104,7 @@ TEST_F(OverlayDrawTest, FrameGraphBarsMarksAndPercentiles) {
     a->drawn.clear();
     recorder.clear();
     a->drawOverlay();
-    EXPECT_EQ(recorder.count("glVertex2f"), 4u + 4 * 256 + 2 * 5);
+    EXPECT_EQ(recorder.count("glVertex2f"), 4u * 256 + 4 * 5);
     EXPECT_EQ(a->drawn[2].text, "150");
     EXPECT_EQ(a->drawn[3].text, "median 120.0 ms");
 }

@@ -530,7 +530,7 @@ TEST_F(CandlesRun, TheFrameGraphDrawsInItsCornerOnly) {
             greenBars += in && b.g > 150 && b.r < 120 && b.b < 120;
         }
     }
-    EXPECT_GT(changedInside, inside / 4);
+    EXPECT_GT(changedInside, inside / 8);
     EXPECT_EQ(changedOutside, 0);
     EXPECT_GT(greenBars, 1000);
 }
