@@ -518,19 +518,18 @@ TEST_F(CandlesRun, TheFrameGraphDrawsInItsCornerOnly) {
 
     int x0 = int(GRAPH_LEFT * 800), x1 = int(GRAPH_RIGHT * 800);
     int y0 = int(GRAPH_TOP * 600), y1 = int(GRAPH_BOTTOM * 600);
-    int inside = 0, changedInside = 0, changedOutside = 0, greenBars = 0;
+    int changedInside = 0, changedOutside = 0, greenBars = 0;
     for (int y = 0; y < 600; y++) {
         for (int x = 0; x < 800; x++) {
             Pixel a = pixelAt(plain, x, y), b = pixelAt(graph, x, y);
             bool changed = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24;
             bool in = x >= x0 && x < x1 && y >= y0 && y < y1;
-            inside += in;
             (in ? changedInside : changedOutside) += changed;
             // 16.6 ms frames stay under the 60 Hz mark: green bars.
             greenBars += in && b.g > 150 && b.r < 120 && b.b < 120;
         }
     }
-    EXPECT_GT(changedInside, inside / 8);
+    EXPECT_GT(changedInside, 2000); // 30 bars, the marks and the labels
     EXPECT_EQ(changedOutside, 0);
     EXPECT_GT(greenBars, 1000);
 }
