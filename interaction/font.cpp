@@ -1,6 +1,8 @@
-// Application::loadFont: the .font glyph table and the font texture.
+// Application::loadFont: the .font glyph table and the font texture; the
+// framework's default font.
 #include "interaction/font.h"
 
+#include "core/asset_path.h"
 #include "render/render_device.h"
 #include "shell/application.h"
 
@@ -21,8 +23,22 @@ void decodeFontGlyphs(const unsigned char *data, size_t size, FontGlyph *glyphs)
     }
 }
 
+const char *const DEFAULT_FONT_FILE = "../Textures/Fonts/Future.font";
+const char *const DEFAULT_FONT_TEXTURE = "../Textures/Fonts/Future.dds";
+
+bool Application::loadDefaultFont() {
+    String font, texture;
+    if (!renderer || !findAsset(DEFAULT_FONT_FILE, font) ||
+        !findAsset(DEFAULT_FONT_TEXTURE, texture))
+        return false;
+    return loadFont(font.c_str(), texture.c_str());
+}
+
 bool Application::loadFont(const char *fontFile, const char *textureFile) {
-    FILE *file = std::fopen(fontFile, "rb");
+    String path;
+    if (!findAsset(fontFile, path))
+        return false;
+    FILE *file = std::fopen(path.c_str(), "rb");
     if (!file)
         return false;
     unsigned char bytes[FONT_FILE_SIZE];

@@ -3,6 +3,7 @@
 #include "render/render_device.h"
 #include "render/shader_file.h"
 
+#include "core/asset_path.h"
 #include "core/error_log.h"
 #include "core/file.h"
 #include "core/string.h"
@@ -90,8 +91,13 @@ bool splitShaderFile(char *text, const char *fileName, const char *extraDefines,
 
 bool readShaderSources(const char *fileName, const char *extraDefines, String &vertexSource,
                        String &fragmentSource) {
+    String path, missing;
+    if (!findAsset(fileName, path, &missing)) {
+        addError(missing.c_str());
+        return false;
+    }
     std::vector<unsigned char> bytes;
-    if (!readFile(fileName, bytes)) {
+    if (!readFile(path.c_str(), bytes)) {
         addError((String("Couldn't load \"") + fileName + "\"").c_str());
         return false;
     }

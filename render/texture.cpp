@@ -2,6 +2,7 @@
 // loaders that build texture records and the OpenGL creation and release.
 #include "render/render_device.h"
 
+#include "core/asset_path.h"
 #include "core/string.h"
 #include "core/error_log.h"
 
@@ -101,7 +102,13 @@ Image *RenderDevice::readTextureImage(const char *fileName, unsigned flags) {
     MipMapMode mode = (flags & TF_NO_MIPMAPS)   ? NoMipMaps
                       : (flags & TF_NORMAL_MAP) ? ReserveMipMaps
                                                 : BuildMipMaps;
-    if (!image->loadImage(fileName, rgbOrder, mode)) {
+    String path, missing;
+    if (!findAsset(fileName, path, &missing)) {
+        addError(missing.c_str());
+        delete image;
+        return -1;
+    }
+    if (!image->loadImage(path.c_str(), rgbOrder, mode)) {
         addError((String("Couldn't load \"") + fileName + "\"").c_str());
         delete image;
         return nullptr;

@@ -11,4 +11,8 @@ struct AppCreator {
 
 } // namespace
 
-int main(int argc, char **argv) { return runApplication(argc, argv); }
+int main(int argc, char **argv) {
+    // The settings stay where the demo has always kept them: $XDG_CONFIG_HOME/Orvax.
+    setApplicationName("candles", "Orvax");
+    return runApplication(argc, argv);
+}

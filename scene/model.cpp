@@ -2,6 +2,7 @@
 // checks, and the writer the asset generator uses.
 #include "scene/model.h"
 
+#include "core/asset_path.h"
 #include "core/error_log.h"
 #include "core/file.h"
 #include "core/string.h"
@@ -195,9 +196,11 @@ bool Model::loadFromMemory(const void *data, size_t size, const char **reason) {
 }
 
 bool Model::loadFromFile(const char *fileName) {
+    String path;
+    findAsset(fileName, path);
     std::vector<unsigned char> data;
     bool opened;
-    bool readFailed = !readFile(fileName, data, SIZE_MAX, &opened);
+    bool readFailed = !readFile(path.c_str(), data, SIZE_MAX, &opened);
     if (!opened)
         return false;
 

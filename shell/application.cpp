@@ -270,6 +270,8 @@ bool windowPass() {
     graphicsReady = app->initGraphics();
     if (graphicsReady)
         loaded = app->load();
+    if (graphicsReady && loaded && app->fontTexture == -1)
+        app->loadDefaultFont();
     if (!graphicsReady || !loaded) {
         showErrorLog();
         closeWindow();
@@ -374,6 +376,10 @@ int runApplication(int argc, char **argv) {
         return 2;
     if (commandLine.help) {
         printUsage(stdout);
+        return 0;
+    }
+    if (commandLine.version) {
+        std::printf("%s %s\n", applicationName(), applicationVersion());
         return 0;
     }
     if (!app) {

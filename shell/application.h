@@ -136,6 +136,11 @@ public:
 
     // Font and overlay.
     bool loadFont(const char *fontFile, const char *textureFile);
+    // The framework's own font (DEFAULT_FONT_FILE), which the shell loads
+    // after a load() that left no font, so that the console, menu and
+    // frame-rate counter work in every application. False, with nothing
+    // logged, when there is no device or the font is not installed.
+    bool loadDefaultFont();
     float textWidth(const char *text, int count);
     float fpsEstimate();
 
@@ -149,6 +154,11 @@ public:
 };
 
 extern Application *app;
+
+// The font the framework installs, named like every asset as seen from bin/
+// (found in the build tree and in the data folder, share/candles).
+extern const char *const DEFAULT_FONT_FILE;    // "../Textures/Fonts/Future.font"
+extern const char *const DEFAULT_FONT_TEXTURE; // "../Textures/Fonts/Future.dds"
 
 // The menu holder's life: an empty root page at construction, the whole tree
 // deleted with the application object.

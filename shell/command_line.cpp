@@ -61,7 +61,8 @@ void printUsage(FILE *out) {
                  "  --capture DIR      with --fixed-step: every frame written to\n"
                  "                     DIR/frame00000.png upwards\n"
                  "  --headless         render off-screen, without a display (for scripts)\n"
-                 "  --help             show this text\n",
+                 "  --help             show this text\n"
+                 "  --version          print the name and version and exit\n",
                  programName());
 }
 
@@ -76,6 +77,7 @@ void resetCommandLine() {
     commandLine.captureDir = nullptr;
     commandLine.headless = false;
     commandLine.help = false;
+    commandLine.version = false;
 }
 
 bool parseCommandLine(int argc, char **argv) {
@@ -86,6 +88,10 @@ bool parseCommandLine(int argc, char **argv) {
         const char *option = argv[i];
         if (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0) {
             commandLine.help = true;
+            continue;
+        }
+        if (std::strcmp(option, "--version") == 0) {
+            commandLine.version = true;
             continue;
         }
         if (std::strcmp(option, "--headless") == 0) {

@@ -17,6 +17,7 @@ struct CommandLine {
     const char *captureDir = nullptr;     // every frame written there as frameNNNNN.png
     bool headless = false;                // render off-screen, without a display
     bool help = false;                    // print the usage and exit
+    bool version = false;                 // print the name and version and exit
 
     // Scripted runs report failures on standard error and by exit status,
     // never through a message box.

@@ -5,6 +5,7 @@
 #include "core/string.h"
 #include "core/user_folders.h"
 #include "shell/application.h"
+#include "shell/shell.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -151,7 +152,7 @@ std::string SettingsStore::defaultPath() {
     String base = configFolder();
     if (base.length == 0)
         return std::string();
-    return std::string(base.c_str()) + "/Orvax/settings";
+    return std::string(base.c_str()) + "/" + settingsFolderName() + "/settings";
 }
 
 std::string SettingsStore::filePath() const { return path.empty() ? defaultPath() : path; }

@@ -1,5 +1,6 @@
 // The persisted settings: 32-bit integers by name in the per-user text file
-// $XDG_CONFIG_HOME/Orvax/settings, one "Name=value" line each. The store
+// $XDG_CONFIG_HOME/<folder>/settings (the folder named after the application,
+// "Orvax" for the candle demo), one "Name=value" line each. The store
 // knows no setting names; loadSettings and saveSettings map them to the
 // shell state.
 #pragma once
@@ -49,8 +50,9 @@ public:
     // Drops every entry and remembered line.
     void clear();
 
-    // The file used when path is empty: $XDG_CONFIG_HOME/Orvax/settings, else
-    // ~/.config/Orvax/settings; empty when no home folder is known.
+    // The file used when path is empty: $XDG_CONFIG_HOME/<folder>/settings,
+    // else ~/.config/<folder>/settings, with the folder from
+    // settingsFolderName(); empty when no home folder is known.
     static std::string defaultPath();
     // The file read and written: path, or else defaultPath().
     std::string filePath() const;

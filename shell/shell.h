@@ -18,3 +18,15 @@ const char *programName();
 // dialog helper), so everything they say goes here as well.
 void printError(const char *text);
 void printWarning(const char *text);
+
+// Names the application; call it before runApplication (from main). The
+// name is the window's class (its app id) and what --version prints with
+// the version (the framework's when null). The settings live in
+// $XDG_CONFIG_HOME/<company>/settings, or <name>/settings without a company.
+// An application that names nothing is called after its executable.
+void setApplicationName(const char *name, const char *company = nullptr,
+                        const char *version = nullptr);
+const char *applicationName();
+const char *applicationVersion();
+// The settings folder's name under $XDG_CONFIG_HOME: the company, else the name.
+const char *settingsFolderName();

@@ -2,13 +2,51 @@
 // Application that the shell itself supplies.
 #include "shell/application.h"
 
+#include "core/version.h"
 #include "shell/display_modes.h"
 #include "shell/platform.h"
+#include "shell/shell.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 Application *app;
+
+namespace {
+
+std::string nameOfApplication, companyOfApplication, versionOfApplication;
+
+std::string executableName() {
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    std::string name = error ? std::string() : exe.filename().string();
+    return name.empty() ? std::string("candles-app") : name;
+}
+
+} // namespace
+
+void setApplicationName(const char *name, const char *company, const char *version) {
+    nameOfApplication = name && name[0] ? name : executableName();
+    companyOfApplication = company ? company : "";
+    versionOfApplication = version ? version : "";
+}
+
+const char *applicationName() {
+    if (nameOfApplication.empty())
+        nameOfApplication = executableName();
+    return nameOfApplication.c_str();
+}
+
+const char *applicationVersion() {
+    return versionOfApplication.empty() ? candlesVersion : versionOfApplication.c_str();
+}
+
+const char *settingsFolderName() {
+    return companyOfApplication.empty() ? applicationName() : companyOfApplication.c_str();
+}
 
 int32_t mouseSpeed = 5;
 bool invertMouse = true;

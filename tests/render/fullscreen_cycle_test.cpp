@@ -1,6 +1,6 @@
 // The fullscreen switch through the real shell: windowed, fullscreen and
 // windowed again, each window loading textures, render targets and shaders.
-// A counting recorder that forwards to the driver sees every GL object the
+// The framework's default font comes with every window. A counting recorder that forwards to the driver sees every GL object the
 // device makes and deletes, so each window's exit must leave none.
 #include "render/gl_application.h"
 #include "render/gl_recorder.h"
@@ -22,6 +22,7 @@ struct Pass {
     bool fullscreen;
     uint64_t created;
     uint64_t leftBehind;
+    bool font; // the framework's font, loaded since load() named none
 };
 std::vector<Pass> passes;
 std::string assets;
@@ -44,7 +45,7 @@ public:
                                      i ? "#define A\n" : "#define B\n") < 0)
                 return false;
         }
-        passes.push_back(Pass{fullscreen, rec->liveObjectCount(), 0});
+        passes.push_back(Pass{fullscreen, rec->liveObjectCount(), 0, false});
         return true;
     }
 
@@ -61,6 +62,7 @@ public:
     }
 
     bool drawFrame() override {
+        passes.back().font = fontTexture != -1;
         glClearColor(0.2f, 0.1f, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return true;
@@ -115,6 +117,7 @@ TEST(FullscreenCycle, EveryWindowReleasesWhatItCreated) {
                   1u + 2 * 3u +
                       2 * 3u); // texture; colour, frame and depth buffers; programs and stages
         EXPECT_EQ(p.leftBehind, 0u);
+        EXPECT_TRUE(p.font);
     }
 }
 

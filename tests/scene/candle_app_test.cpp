@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <unistd.h>
 
 namespace {
@@ -361,7 +362,11 @@ TEST_F(CandleAppTest, LoadFontReadsTheTableAndTheTexture) {
     app.fontTexture = -1;
     EXPECT_FALSE(app.loadFont(font.c_str(), "missing.dds"));
     EXPECT_EQ(app.fontTexture, -1);
-    EXPECT_EQ(errors(), std::vector<std::string>{"Couldn't load \"missing.dds\""});
+    std::vector<std::string> lines = errors();
+    ASSERT_EQ(lines.size(), 1u);
+    std::string start = "Couldn't load \"missing.dds\": not found in " +
+                        std::filesystem::current_path().string() + ", ";
+    EXPECT_EQ(lines[0].compare(0, start.size(), start), 0) << lines[0];
 }
 
 TEST_F(CandleAppTest, ShortFontFileLeavesTheRestOfTheTable) {

@@ -64,7 +64,8 @@ protected:
     int runWith(const std::string &options, std::string *errors, std::string *output = nullptr,
                 const std::string &envPrefix = "") {
         std::string cmd = "cd '" + (root / "bin").string() + "' && env " + envPrefix +
-                          " XDG_CONFIG_HOME='" + (root / "config").string() +
+                          " CANDLES_DATA_DIR='" + (root / "no-data").string() +
+                          "' XDG_CONFIG_HOME='" + (root / "config").string() +
                           "' timeout 60 ./candles " + options + " > ../stdout.txt 2> ../stderr.txt";
         int status = std::system(cmd.c_str());
         *errors = readFile(root / "stderr.txt");

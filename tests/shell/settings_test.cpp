@@ -1,5 +1,6 @@
 // Settings file round trips through loadSettings/saveSettings.
 #include "shell/settings_store.h"
+#include "shell/shell.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +243,28 @@ TEST_F(SettingsTest, OversizedFileIsRefusedAndKept) {
     settings.setInteger("MouseSpeed", 7);
     EXPECT_FALSE(settings.saveToRegistry());
     EXPECT_EQ(config.read(), file);
+}
+
+TEST_F(SettingsTest, TheFolderFollowsTheApplicationsName) {
+    const struct {
+        const char *name, *company, *folder, *version;
+    } cases[] = {
+        {"spinner", "Acme", "Acme", "0.1.0"},
+        {"spinner", nullptr, "spinner", "0.1.0"},
+        {"spinner", "", "spinner", "0.1.0"},
+        {nullptr, nullptr, "shell_tests", "0.1.0"}, // unnamed: the executable's name
+        {"candles", "Orvax", "Orvax", "0.1.0"},
+    };
+    for (const auto &c : cases) {
+        setApplicationName(c.name, c.company);
+        EXPECT_EQ(SettingsStore::defaultPath(), config.dir + "/" + c.folder + "/settings")
+            << (c.name ? c.name : "(null)");
+        EXPECT_STREQ(applicationVersion(), c.version);
+    }
+    setApplicationName("spinner", "Acme", "2.3.4");
+    EXPECT_STREQ(applicationName(), "spinner");
+    EXPECT_STREQ(applicationVersion(), "2.3.4");
+    setApplicationName("candles", "Orvax");
 }
 
 TEST(SettingsStoreTest, NamesMatchCaseInsensitivelyAndEqualValuesChangeNothing) {

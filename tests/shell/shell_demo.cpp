@@ -78,6 +78,8 @@ ShellDemo *makeDemo() {
 } // namespace
 
 int main(int argc, char **argv) {
+    // The settings folder the window tests share with the candle demo.
+    setApplicationName("shell_demo", "Orvax");
     app = makeDemo();
     return runApplication(argc, argv);
 }

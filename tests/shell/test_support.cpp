@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "shell/shell.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +16,7 @@ TempConfig::TempConfig() {
     char pattern[] = "/tmp/candles-shell-XXXXXX";
     dir = mkdtemp(pattern);
     setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    setApplicationName("candles", "Orvax");
 }
 
 TempConfig::~TempConfig() {

@@ -14,8 +14,9 @@
 #              consumed
 #   screenshot --screenshot writes an 800x600 PNG of the last frame; one
 #              that cannot be written fails the run
-#   load-failure  started away from its assets: exit status 1, the error
-#              text on standard error, no message box (it would block)
+#   load-failure  started away from its assets (a lone copy, an empty data
+#              folder): exit status 1, the error text naming every folder
+#              tried on standard error, no message box (it would block)
 set -u
 program=$(readlink -f "$1")
 case=$2
@@ -191,11 +192,17 @@ screenshot)
     grep -q 'Could not save the screenshot' "$log" || fail "no message for the unwritable screenshot"
     ;;
 load-failure)
+    # A copy of the program alone, started elsewhere, with an empty data
+    # folder: its assets are nowhere.
+    mkdir -p "$config/lone" "$config/data"
+    cp "$program" "$config/lone/"
     cd "$config" || exit 1
-    timeout 60 "$program" --frames 10 >"$log" 2>&1
+    CANDLES_DATA_DIR=$config/data timeout 60 "$config/lone/$(basename "$program")" --frames 10 >"$log" 2>&1
     rc=$?
     [ $rc -eq 1 ] || fail "exit status $rc"
     grep -q "^$(basename "$program"): ." "$log" || fail "no error text on standard error"
+    grep -qF "Couldn't load \"lighting.shd\": not found in $config, $config/lone, $config/data" "$log" ||
+        fail "the error line does not name every folder tried"
     [ -f "$settings" ] || fail "settings not saved after the orderly shutdown"
     ;;
 *)

@@ -2,6 +2,7 @@
 // image library's conversions on the way; --info describes a file.
 #include "core/error_log.h"
 #include "core/file.h"
+#include "core/version.h"
 #include "image/image.h"
 
 #include <cerrno>
@@ -27,7 +28,8 @@ const char *const USAGE =
     "  --blue-first            read and write 3- and 4-channel pixels blue first\n"
     "  --max-memory MIB        the most one image may take, in MiB (default 1024, at most 2048)\n"
     "  --info IN               print width, height, level count and format of IN\n"
-    "  --help                  show this text\n";
+    "  --help                  show this text\n"
+    "  --version               print the version\n";
 
 int fail(const std::string &message) {
     fprintf(stderr, "imgconv: %s\n", message.c_str());
@@ -173,6 +175,9 @@ int main(int argc, char **argv) {
         };
         if (arg == "--help" || arg == "-h") {
             fputs(USAGE, stdout);
+            return 0;
+        } else if (arg == "--version") {
+            printf("imgconv %s\n", candlesVersion);
             return 0;
         } else if (arg == "--mipmaps") {
             mipmaps = true;

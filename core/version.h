@@ -1,0 +1,4 @@
+// The framework's version, as the build and the installed package know it.
+#pragma once
+
+extern const char *const candlesVersion; // "major.minor.patch"

@@ -1,0 +1,103 @@
+// Asset lookup: the working directory, the executable's folder and the data
+// folder, in that order, and the line that names every folder tried.
+#include "core/asset_path.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class AssetPathTest : public ::testing::Test {
+protected:
+    fs::path root, work, data, exeFolder, previousCwd;
+    std::string exeName; // a file of this test's own in the executable's folder
+
+    void SetUp() override {
+        std::string pattern = testing::TempDir() + "asset_path_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = fs::canonical(pattern);
+        work = root / "work";
+        data = root / "data";
+        fs::create_directories(work);
+        fs::create_directories(data / "Textures");
+        exeFolder = fs::read_symlink("/proc/self/exe").parent_path();
+        exeName = "asset_path_test_" + std::to_string(getpid()) + ".shd";
+        previousCwd = fs::current_path();
+        fs::current_path(work);
+        setenv("CANDLES_DATA_DIR", data.c_str(), 1);
+    }
+
+    void TearDown() override {
+        unsetenv("CANDLES_DATA_DIR");
+        fs::current_path(previousCwd);
+        fs::remove(exeFolder / exeName);
+        fs::remove_all(root);
+    }
+
+    static void touch(const fs::path &p) { std::ofstream(p) << "x"; }
+};
+
+TEST_F(AssetPathTest, FirstFolderThatHasTheFileWins) {
+    touch(exeFolder / exeName);
+    touch(data / exeName);
+    String path;
+    ASSERT_TRUE(findAsset(exeName.c_str(), path));
+    EXPECT_EQ(std::string(path.c_str()), (exeFolder / exeName).string());
+
+    touch(work / exeName);
+    ASSERT_TRUE(findAsset(exeName.c_str(), path));
+    EXPECT_EQ(std::string(path.c_str()), exeName) << "the working directory opens the name as is";
+
+    // In the data folder the steps out of bin/ are dropped.
+    touch(data / "Textures/t.png");
+    ASSERT_TRUE(findAsset("../Textures/t.png", path));
+    EXPECT_EQ(std::string(path.c_str()), (data / "Textures/t.png").string());
+    ASSERT_TRUE(findAsset("./../Textures/t.png", path));
+    EXPECT_EQ(std::string(path.c_str()), (data / "Textures/t.png").string());
+}
+
+TEST_F(AssetPathTest, NowhereNamesEveryFolderTried) {
+    fs::create_directories(work / "dir.shd"); // a folder is not the file
+    const char *const names[] = {"missing.shd", "dir.shd", "../Models/missing.omdl"};
+    for (const char *name : names) {
+        String path, missing;
+        EXPECT_FALSE(findAsset(name, path, &missing)) << name;
+        EXPECT_STREQ(path.c_str(), name);
+        EXPECT_EQ(std::string(missing.c_str()), std::string("Couldn't load \"") + name +
+                                                    "\": not found in " + work.string() + ", " +
+                                                    exeFolder.string() + ", " + data.string());
+    }
+}
+
+TEST_F(AssetPathTest, WithoutTheVariableTheInstalledFoldersAreTried) {
+    unsetenv("CANDLES_DATA_DIR");
+    String path, missing;
+    EXPECT_FALSE(findAsset("missing.shd", path, &missing));
+    std::string line = missing.c_str();
+    EXPECT_NE(line.find(", " + (exeFolder.parent_path() / "share/candles").string()),
+              std::string::npos)
+        << line;
+    setenv("CANDLES_DATA_DIR", "", 1); // empty counts as unset
+    String again;
+    findAsset("missing.shd", path, &again);
+    EXPECT_STREQ(again.c_str(), missing.c_str());
+}
+
+TEST_F(AssetPathTest, AbsoluteNamesAreUsedAsTheyAre) {
+    fs::path file = root / "abs.png";
+    String path, missing;
+    EXPECT_FALSE(findAsset(file.c_str(), path, &missing));
+    EXPECT_EQ(std::string(missing.c_str()), "Couldn't load \"" + file.string() + "\"");
+    touch(file);
+    ASSERT_TRUE(findAsset(file.c_str(), path));
+    EXPECT_EQ(std::string(path.c_str()), file.string());
+}
+
+} // namespace
