@@ -393,6 +393,7 @@ int runApplication(int argc, char **argv) {
     }
     platform->interactive = !commandLine.nonInteractive();
     platform->headless = commandLine.headless;
+    platform->windowClass = applicationName();
     frameCount = 0;
     execDone = false;
     exitStatus = 0;

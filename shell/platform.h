@@ -72,6 +72,9 @@ public:
     bool interactive = true;
     // Render off-screen without a display; the mouse gives no input then.
     bool headless = false;
+    // The window's class (X11 WM_CLASS, Wayland app id), read by
+    // registerWindowClass; null leaves the window system's default.
+    const char *windowClass = nullptr;
 
     virtual ~Platform() {}
 

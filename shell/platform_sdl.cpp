@@ -5,7 +5,6 @@
 #include "shell/platform.h"
 
 #include "shell/keys.h"
-#include "shell/shell.h"
 
 #include "core/error_log.h"
 
@@ -227,8 +226,10 @@ public:
             return false;
         }
         // The window's class (X11) and app id (Wayland), unless the user set them.
-        SDL_setenv("SDL_VIDEO_X11_WMCLASS", applicationName(), 0);
-        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", applicationName(), 0);
+        if (windowClass) {
+            SDL_setenv("SDL_VIDEO_X11_WMCLASS", windowClass, 0);
+            SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass, 0);
+        }
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             addError((std::string("Could not initialise SDL video: ") + SDL_GetError()).c_str());
             return false;

@@ -7,7 +7,7 @@
 #include <candles/render/gl_api.h>
 #include <candles/render/gl_application.h>
 #include <candles/render/render_device.h>
-#include <candles/shell/error_log.h>
+#include <candles/core/error_log.h>
 #include <candles/shell/shell.h>
 
 #include <cstdlib>
