@@ -1,0 +1,99 @@
+#!/bin/bash
+# The framework as others take it. Usage: package_test.sh CASE SOURCE BUILD WORK
+#   install      cmake --install BUILD --prefix WORK/prefix lays out the package
+#   find-package the example configured and built out of the tree against the
+#                prefix with find_package, run from elsewhere; the installed
+#                demo run from elsewhere
+#   pkg-config   a program on candles-image alone, built with pkg-config and
+#                run; candles-framework's flags resolve
+#   subdir       an outer project with add_subdirectory(SOURCE) links
+#                candles::framework
+#   deb          cpack -G DEB makes a package with the programs, libraries,
+#                headers and data, and its runtime dependencies declared
+set -u
+case=$1
+source=$2
+build=$3
+work=$4
+prefix=$work/prefix
+here=$(cd "$(dirname "$0")" && pwd)
+cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+
+fail() { echo "FAIL: $*"; exit 1; }
+run() { "$@" >"$work/$case.log" 2>&1 || { cat "$work/$case.log"; fail "$*"; }; }
+
+mkdir -p "$work"
+case $case in
+install)
+    rm -rf "$prefix"
+    run cmake --install "$build" --prefix "$prefix"
+    for f in bin/candles bin/imgconv lib/libcandles_core.a lib/libcandles_image.a \
+        lib/libcandles_render.a lib/libcandles_platform_sdl.a lib/libcandles_framework.a \
+        include/candles/render/gl_application.h include/candles/image/image.h \
+        include/candles/shell/shell.h include/candles/core/asset_path.h \
+        lib/cmake/candles/candlesConfig.cmake lib/cmake/candles/candlesConfigVersion.cmake \
+        lib/pkgconfig/candles-image.pc lib/pkgconfig/candles-framework.pc \
+        share/candles/lighting.shd share/candles/GaussianBlur.shd share/candles/Models/Candle.omdl \
+        share/candles/Textures/Particle.png share/candles/Textures/Fonts/Future.font \
+        share/candles/Textures/Fonts/Future.dds share/doc/candles/framework.md; do
+        [ -f "$prefix/$f" ] || fail "not installed: $f"
+    done
+    [ -z "$(find "$prefix/include" -name '*_internal.h')" ] || fail "internal headers installed"
+    "$prefix/bin/candles" --version | grep -qx 'candles 0.1.0' || fail "installed candles --version"
+    ;;
+find-package)
+    rm -rf "$work/spinner"
+    run cmake -S "$source/examples/spinner" -B "$work/spinner" -DCMAKE_PREFIX_PATH="$prefix" \
+        -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE="$type"
+    run cmake --build "$work/spinner"
+    # The example lives outside the prefix: it names the data folder for the
+    # framework's font. The installed demo finds its own beside its bin/.
+    CANDLES_DATA_DIR=$prefix/share/candles bash "$here/run_program.sh" spinner "$work/spinner/spinner" ||
+        fail "the example built against the prefix"
+    CANDLES_DATA_DIR= bash "$here/run_program.sh" candles "$prefix/bin/candles" ||
+        fail "the installed demo"
+    ;;
+pkg-config)
+    export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+    # shellcheck disable=SC2046
+    run "$cxx" -std=c++17 "$here/image_only.cpp" -o "$work/image_only" $(pkg-config --cflags --libs candles-image)
+    "$work/image_only" "$source/examples/spinner/spinner.png" | grep -qx '128 x 128' || fail "image_only"
+    flags=$(pkg-config --cflags --libs candles-framework) || fail "pkg-config candles-framework"
+    for f in -lcandles_framework -lcandles_platform_sdl -lcandles_core -lSDL2 -lpng16; do
+        [[ " $flags " == *" $f "* ]] || fail "candles-framework lacks $f: $flags"
+    done
+    [ "$(pkg-config --modversion candles-image)" = 0.1.0 ] || fail "version"
+    ;;
+subdir)
+    rm -rf "$work/subdir"
+    run cmake -S "$here/subdir" -B "$work/subdir" -DCANDLES_SOURCE_DIR="$source" \
+        -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE="$type"
+    run cmake --build "$work/subdir" --target consumer -j4
+    [ "$("$work/subdir/consumer" --version)" = "consumer 1.2.3" ] || fail "consumer --version"
+    [ ! -e "$work/subdir/bin" ] && [ ! -e "$work/subdir/Models" ] || fail "wrote into the outer build folder"
+    ;;
+deb)
+    rm -rf "$work/deb"
+    run cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb"
+    deb=$(ls "$work"/deb/candles_0.1.0_*.deb 2>/dev/null | head -1)
+    [ -n "$deb" ] || fail "no .deb"
+    depends=$(dpkg-deb -f "$deb" Depends)
+    for d in libsdl2-2.0-0 libpng16-16 zlib1g libgl1; do
+        [[ "$depends" == *"$d"* ]] || fail "Depends lacks $d: $depends"
+    done
+    contents=$(dpkg-deb -c "$deb")
+    installed=$(sed -n 's/^CMAKE_INSTALL_PREFIX:[A-Z]*=//p' "$build/CMakeCache.txt")
+    for f in bin/candles bin/imgconv lib/libcandles_framework.a include/candles/render/gl_application.h \
+        lib/cmake/candles/candlesConfig.cmake share/candles/Textures/Fonts/Future.dds; do
+        grep -q " \.$installed/$f\$" <<<"$contents" || fail "the package lacks $installed/$f"
+    done
+    dpkg-deb -x "$deb" "$work/deb/root"
+    [ "$("$work/deb/root$installed/bin/imgconv" --version)" = "imgconv 0.1.0" ] || fail "packaged imgconv"
+    ;;
+*)
+    echo "unknown case $case"
+    exit 2
+    ;;
+esac
+echo "PASS: $case"

@@ -1,0 +1,17 @@
+// The smallest application on the framework, taken in by add_subdirectory.
+#include <candles/image/image.h>
+#include <candles/render/gl_application.h>
+#include <candles/shell/shell.h>
+
+namespace {
+
+struct Creator {
+    Creator() { app = new GLApplication; }
+} creator;
+
+} // namespace
+
+int main(int argc, char **argv) {
+    setApplicationName("consumer", nullptr, "1.2.3");
+    return runApplication(argc, argv);
+}
