@@ -69,14 +69,15 @@ install(FILES ${PROJECT_BINARY_DIR}/candlesConfig.cmake
 set(CANDLES_PKGCONFIG_DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 file(RELATIVE_PATH CANDLES_PKGCONFIG_TO_PREFIX
   /prefix/${CANDLES_PKGCONFIG_DESTINATION} /prefix)
+# extra_libs: further link flags, such as -ldl.
 function(candles_pkg_config name library description requires extra_libs)
   set(CANDLES_PC_NAME candles-${name})
   set(CANDLES_PC_LIBRARY ${library})
   set(CANDLES_PC_DESCRIPTION ${description})
   set(CANDLES_PC_REQUIRES ${requires})
   set(CANDLES_PC_EXTRA_LIBS_FLAGS)
-  foreach(lib ${extra_libs})
-    string(APPEND CANDLES_PC_EXTRA_LIBS_FLAGS " -l${lib}")
+  foreach(flag ${extra_libs})
+    string(APPEND CANDLES_PC_EXTRA_LIBS_FLAGS " ${flag}")
   endforeach()
   configure_file(${CANDLES_CMAKE_DIR}/candles.pc.in
     ${PROJECT_BINARY_DIR}/pkgconfig/candles-${name}.pc @ONLY)
@@ -89,10 +90,10 @@ candles_pkg_config(image candles_image "DDS, PNG, TGA, BMP and PCX images, conve
 candles_pkg_config(render candles_render "The OpenGL entry points and the render device"
   "candles-image, candles-core" "")
 candles_pkg_config(platform-sdl candles_platform_sdl "The SDL2 window system under the shell"
-  "candles-core, sdl2" "${CMAKE_DL_LIBS}")
+  "candles-core, sdl2" "-l${CMAKE_DL_LIBS}")
 candles_pkg_config(framework candles_framework
   "The demo framework: shell, camera, console, menu, demos, overlay"
-  "candles-render, candles-image, candles-core, candles-platform-sdl" "")
+  "candles-render, candles-image, candles-core, candles-platform-sdl" "-pthread")
 candles_pkg_config(model candles_model "The .omdl model format, without the framework"
   "candles-core" "")
 candles_pkg_config(scene candles_scene "Drawn models, particle systems and the candle scene"

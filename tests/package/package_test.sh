@@ -5,7 +5,7 @@
 #                prefix with find_package, run from elsewhere; the installed
 #                demo run from elsewhere
 #   pkg-config   a program on candles-image alone, built with pkg-config and
-#                run; candles-framework's flags resolve
+#                run; one on candles-framework links and runs
 #   subdir       an outer project with add_subdirectory(SOURCE) links
 #                candles::framework
 #   deb          cpack -G DEB makes a package with the programs, libraries,
@@ -64,6 +64,9 @@ pkg-config)
         [[ " $flags " == *" $f "* ]] || fail "candles-framework lacks $f: $flags"
     done
     [ "$(pkg-config --modversion candles-image)" = 0.1.0 ] || fail "version"
+    # shellcheck disable=SC2086
+    run "$cxx" -std=c++17 "$here/subdir/consumer.cpp" -o "$work/consumer" $flags
+    [ "$("$work/consumer" --version)" = "consumer 1.2.3" ] || fail "a framework program linked by pkg-config"
     ;;
 subdir)
     rm -rf "$work/subdir"
