@@ -1,7 +1,8 @@
 # What `cmake --install` puts under the prefix P, and the Debian package made
 # from it:
 #   P/lib/libcandles_*.a            the libraries, one per layer
-#   P/include/candles/<folder>/*.h  their headers (#include <candles/render/...>)
+#   P/include/candles/<folder>/*.h  their headers (#include <candles/render/...>),
+#                                   with the GL entry-point list gl_api.h expands
 #   P/lib/cmake/candles/            the CMake package: find_package(candles)
 #   P/lib/pkgconfig/candles-*.pc    one pkg-config file per library
 #   P/bin/candles, P/bin/imgconv    the demo and the image tool
@@ -38,7 +39,7 @@ install(TARGETS candles imgconv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 foreach(folder core image render shell interaction scene)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/candles/${folder}
-    FILES_MATCHING PATTERN "*.h" PATTERN "*_internal.h" EXCLUDE)
+    FILES_MATCHING PATTERN "*.h" PATTERN "*.def" PATTERN "*_internal.h" EXCLUDE)
 endforeach()
 
 set(CANDLES_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/candles)

@@ -24,6 +24,8 @@ public:
     TextureHandle texture = -1;
     float spinSpeed = 0.8f; // radians per second; the "spin" console command sets it
 
+    Spinner() { commandNames.add("spin"); } // so that Tab completes it
+
     // Graphics resources belong to one window: load() runs for every window
     // (a fullscreen switch makes a new one) and the device frees them all
     // when the window closes.
