@@ -7,6 +7,7 @@
 #include "render/gl_api.h"
 #include "scene/model.h"
 #include "scene/particle_system.h"
+#include "core/asset_path.h"
 #include "core/error_log.h"
 #include "shell/shell.h"
 
@@ -77,10 +78,13 @@ bool CandleApp::init() {
     unsigned firstError = errorCount();
     errno = 0;
     if (!candleModel->loadFromFile(MODEL_FILE)) {
+        int openError = errno;
+        String path, missing;
         std::string text =
-            errorCount() > firstError
-                ? std::string(errorLine(firstError))
-                : std::string("Couldn't load \"") + MODEL_FILE + "\": " + std::strerror(errno);
+            errorCount() > firstError ? std::string(errorLine(firstError))
+            : !findAsset(MODEL_FILE, path, &missing)
+                ? std::string(missing.c_str())
+                : std::string("Couldn't load \"") + MODEL_FILE + "\": " + std::strerror(openError);
         printWarning((text + "; the candles are not drawn").c_str());
     }
 

@@ -212,25 +212,29 @@ TEST_F(CandlesRun, FramesMatchTheReferencePictures) {
 }
 
 TEST_F(CandlesRun, EachMissingAssetHasItsOutcome) {
+    // Started in its own folder, the demo tries that folder and the data folder.
+    const std::string tried =
+        ": not found in " + (root / "bin").string() + ", " + (root / "no-data").string();
     const struct {
         const char *file;
         int status;
-        const char *message;
+        std::string message;
     } cases[] = {
-        {"bin/lighting.shd", 1, "Couldn't load \"lighting.shd\""},
-        {"bin/GaussianBlur.shd", 1, "Couldn't load \"GaussianBlur.shd\""},
-        {"Textures/Particle.png", 1, "Couldn't load \"../Textures/Particle.png\""},
+        {"bin/lighting.shd", 1, "Couldn't load \"lighting.shd\"" + tried},
+        {"bin/GaussianBlur.shd", 1, "Couldn't load \"GaussianBlur.shd\"" + tried},
+        {"Textures/Particle.png", 1, "Couldn't load \"../Textures/Particle.png\"" + tried},
         {"Models/Candle.omdl", 0,
-         "candles: warning: Couldn't load \"../Models/Candle.omdl\": No such file or directory"},
-        {"Textures/Fonts/Future.font", 0, nullptr},
-        {"Textures/Fonts/Future.dds", 0, nullptr},
+         "candles: warning: Couldn't load \"../Models/Candle.omdl\"" + tried +
+             "; the candles are not drawn"},
+        {"Textures/Fonts/Future.font", 0, ""},
+        {"Textures/Fonts/Future.dds", 0, ""},
     };
     for (const auto &c : cases) {
         fs::path file = root / c.file, kept = root / "kept";
         fs::rename(file, kept);
         std::string errors;
         EXPECT_EQ(run(3, &errors, false), c.status) << c.file << ": " << errors;
-        if (c.message) {
+        if (!c.message.empty()) {
             EXPECT_NE(errors.find(c.message), std::string::npos) << c.file << ": " << errors;
         }
         fs::rename(kept, file);
