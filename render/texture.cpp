@@ -106,7 +106,7 @@ Image *RenderDevice::readTextureImage(const char *fileName, unsigned flags) {
     if (!findAsset(fileName, path, &missing)) {
         addError(missing.c_str());
         delete image;
-        return -1;
+        return nullptr;
     }
     if (!image->loadImage(path.c_str(), rgbOrder, mode)) {
         addError((String("Couldn't load \"") + fileName + "\"").c_str());

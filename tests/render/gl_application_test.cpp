@@ -219,6 +219,7 @@ TEST(VSync, SetFromTheConsoleAndKeptAcrossARestart) {
     char dir[] = "/tmp/render_vsync_XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     setenv("XDG_CONFIG_HOME", dir, 1);
+    setApplicationName("candles", "Orvax"); // the candle demo's settings file
     GLRecorder rec;
     installGLRecorder(rec);
     rec.glStrings[GL_EXTENSIONS] = "GL_ARB_multitexture";
