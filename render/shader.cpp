@@ -114,12 +114,16 @@ ShaderHandle RenderDevice::loadShader(const char *fileName, const char *extraDef
     if (!createShader(record, vertexSource.c_str(), fragmentSource.c_str()))
         return -1;
     ShaderHandle s = insertShader(record);
+    // Reloads read the file that was found, beside the executable or in the
+    // data folder as well as in the working directory.
+    String found;
+    findAsset(fileName, found);
     shaderFiles[unsigned(s)] =
-        ShaderFile{fileName, extraDefines ? extraDefines : "", extraDefines != nullptr};
+        ShaderFile{found.c_str(), extraDefines ? extraDefines : "", extraDefines != nullptr};
     if (watchShaderFiles) {
         if (!shaderWatcher)
             shaderWatcher = new FileWatcher();
-        shaderWatcher->watch(fileName);
+        shaderWatcher->watch(found.c_str());
     }
     return s;
 }
