@@ -1,4 +1,4 @@
-// The frame-time graph: the ring of frame times and the panel drawn over the
+// The frame-time graph: the ring of frame times and the chart drawn over the
 // scene, bars coloured by the 16.7 ms and 33.3 ms marks they pass.
 #include "interaction/frame_graph.h"
 
@@ -16,7 +16,7 @@ FrameGraph frameGraph;
 
 namespace {
 
-// The chart inside the panel: marks on the left, the caption below.
+// The chart inside the graph's area: marks on the left, the caption below.
 const float CHART_LEFT = GRAPH_LEFT + 0.045f, CHART_RIGHT = GRAPH_RIGHT - 0.01f;
 const float CHART_TOP = GRAPH_TOP + 0.015f, CHART_BOTTOM = GRAPH_BOTTOM - 0.05f;
 const float LABEL_WIDTH = 0.011f, LABEL_HEIGHT = 0.025f;

@@ -29,6 +29,6 @@ extern FrameGraph frameGraph;
 const float GRAPH_LEFT = 0.60f, GRAPH_RIGHT = 0.98f;
 const float GRAPH_TOP = 0.02f, GRAPH_BOTTOM = 0.34f;
 
-// Draws the panel through the device and drawText; leaves the overlay's
+// Draws the chart through the device and drawText; leaves the overlay's
 // text state (font texture, alpha blending) applied again.
 void drawFrameGraph(Application &a);
