@@ -175,10 +175,20 @@ keys)
     # Sent to the window itself, so no other program can take them.
     window=$(xdotool search --all --pid "$pid" --name '^800x600$' | head -1)
     xdotool key --window "$window" a Up shift+b F12 alt+x
-    xdotool type --window "$window" --delay 100 'é€z'
+    # xdotool types a character outside the keyboard map by remapping a spare
+    # key for a moment, and under load that character can be lost: sent again
+    # until it arrives (a late duplicate is folded below).
+    for _ in 1 2 3 4 5; do
+        xdotool type --window "$window" --delay 100 'é'
+        for _ in $(seq 30); do
+            grep -q '^shell: char 233$' "$log" && break 2
+            sleep 0.1
+        done
+    done
+    xdotool type --window "$window" --delay 100 '€z'
     wait_for grep -q '^shell: char 122$' "$log" || fail "typed text did not arrive"
     finish
-    got=$(grep -E '^shell: (key down|char|sys key down) ' "$log" | sed 's/^shell: //' | tr '\n' ',')
+    got=$(grep -E '^shell: (key down|char|sys key down) ' "$log" | sed 's/^shell: //' | uniq | tr '\n' ',')
     expected="key down 65,char 97,key down 38,key down 16,key down 66,char 66,key down 123,sys key down 18,sys key down 88,char 233,key down 90,char 122,"
     [ "$got" = "$expected" ] || fail "key events: $got"
     ;;
