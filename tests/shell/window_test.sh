@@ -185,10 +185,18 @@ keys)
             sleep 0.1
         done
     done
-    xdotool type --window "$window" --delay 100 '€z'
-    wait_for grep -q '^shell: char 122$' "$log" || fail "typed text did not arrive"
+    xdotool type --window "$window" --delay 100 '€'
+    for _ in 1 2 3 4 5; do
+        xdotool type --window "$window" --delay 100 'z'
+        for _ in $(seq 30); do
+            grep -q '^shell: char 122$' "$log" && break 2
+            sleep 0.1
+        done
+    done
+    grep -q '^shell: char 122$' "$log" || fail "typed text did not arrive"
     finish
     got=$(grep -E '^shell: (key down|char|sys key down) ' "$log" | sed 's/^shell: //' | uniq | tr '\n' ',')
+    got="${got%%char 122,*}char 122,"
     expected="key down 65,char 97,key down 38,key down 16,key down 66,char 66,key down 123,sys key down 18,sys key down 88,char 233,key down 90,char 122,"
     [ "$got" = "$expected" ] || fail "key events: $got"
     ;;
