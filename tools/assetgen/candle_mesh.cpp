@@ -27,8 +27,9 @@ const float PI = 3.14159265358979f;
 // Angles around the axis of the dense sampling, shared by every part.
 const int SEGMENTS = 48;
 
-// Triangles of the whole candle.
-const int TRIANGLE_BUDGET = 400;
+// Triangles of the whole candle as the greedy refinement chooses them; the
+// copies of the drips' rows into their neighbouring columns add about 60.
+const int TRIANGLE_BUDGET = 340;
 
 // What a dense vertex may be off the mesh before it counts as one unit of
 // error: its distance along its normal (model units; the scene scales by 10
@@ -504,6 +505,28 @@ void seedDrips(Selection &s, int sideRows) {
         seedDripColumn(s, sideRows, d, int(std::lround(d.angle / (2 * PI) * SEGMENTS)) % SEGMENTS);
 }
 
+// A wall row that a column keeps for itself (a drip's) is kept by both
+// neighbouring columns too. Otherwise the strip beside it fans out from one
+// vertex of the neighbour, and what the row holds (a drip's bulge and bent
+// normal) is interpolated along the fan's long diagonals: a streak across
+// the wall instead of a drip. The copies are plain wall, where a fan to the
+// next column shows nothing, so they are not copied on.
+void closeDripRows(Selection &s, int sharedFrom) {
+    std::vector<std::vector<int>> own = s.rows;
+    size_t n = s.angles.size();
+    for (size_t k = 0; k < n; k++) {
+        for (int row : own[k]) {
+            if (row == 0 || row >= sharedFrom)
+                continue;
+            for (size_t side : {(k + n - 1) % n, (k + 1) % n}) {
+                std::vector<int> &rows = s.rows[side];
+                if (!std::binary_search(rows.begin(), rows.end(), row))
+                    rows.insert(std::lower_bound(rows.begin(), rows.end(), row), row);
+            }
+        }
+    }
+}
+
 struct Mesh {
     std::vector<Vertex> vertices;
     std::vector<uint16_t> indices;
@@ -614,6 +637,7 @@ void buildCandleModel(Model &model) {
                                    initialChoice(wickGrid, 4, 0, 0)};
     seedDrips(choices[0].selection, sideRows);
     refine(choices, TRIANGLE_BUDGET);
+    closeDripRows(choices[0].selection, sideRows);
 
     Mesh mesh;
     emitDisc(baseGrid, choices[0].selection.angles, mesh);
