@@ -198,7 +198,10 @@ TEST_F(CandlesRun, FramesMatchTheReferencePictures) {
     for (const auto &c : cases) {
         std::string errors;
         std::ostringstream options;
-        options << "--frames 64 --fixed-step " << STEP << " --screenshot ../shot.png " << c.options;
+        // Off-screen, which draws the same frames: keys that tests running at
+        // the same time send to their windows cannot reach it.
+        options << "--headless --frames 64 --fixed-step " << STEP << " --screenshot ../shot.png "
+                << c.options;
         ASSERT_EQ(runWith(options.str(), &errors), 0) << c.reference << ": " << errors;
         Image shot, reference;
         ASSERT_TRUE(shot.loadPNG((root / "shot.png").c_str(), true, false));
