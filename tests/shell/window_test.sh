@@ -108,6 +108,20 @@ shows() {
 
 windowed_passes() { [ "$(grep -c '^shell: window pass windowed' "$log")" -eq "$1" ]; }
 
+# Sets $window to a live window of the program titled $1, waiting up to 10 s.
+# A window the search finds may be one the platform is just replacing (a
+# context for another visual), so only one whose geometry can be read counts.
+live_window() {
+    local w
+    for _ in $(seq 100); do
+        for w in $(xdotool search --all --pid "$pid" --name "$1"); do
+            xdotool getwindowgeometry "$w" >/dev/null 2>&1 && { window=$w; return 0; }
+        done
+        sleep 0.1
+    done
+    return 1
+}
+
 finish() {
     kill -TERM "$pid" 2>/dev/null
     wait "$pid"
@@ -148,20 +162,20 @@ alt-enter)
     echo ShowFPS=0 >"$settings"
     start --frames 100000000 --fixed-step 0
     wait_for xdotool search --all --pid "$pid" --name '^800x600$' || fail "no window titled 800x600"
-    window=$(xdotool search --all --pid "$pid" --name '^800x600$' | head -1)
+    live_window '^800x600$' || fail "the first window went away"
     shows "$window" "$windowed_expected" || fail "the first window does not show the frame"
     toggle 2 || fail "no fullscreen pass after Alt+Enter"
     grep -q '^shell: window pass fullscreen' "$log" || fail "the second pass is not fullscreen"
     # Xvfb offers only its screen's mode, whatever size the settings ask for.
     wait_for xdotool search --all --pid "$pid" --name "^$screen\$" || fail "no fullscreen window titled $screen"
-    window=$(xdotool search --all --pid "$pid" --name "^$screen\$" | head -1)
-    geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
+    live_window "^$screen\$" || fail "the fullscreen window went away"
+    geometry=$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/^ *Geometry: //p')
     [ "$geometry" = "$screen" ] || fail "fullscreen window is $geometry on a $screen screen"
     shows "$window" "$full_expected" || fail "the fullscreen window does not show the whole frame"
     toggle 3 || fail "no windowed pass after the second Alt+Enter"
     windowed_passes 2 || fail "the third pass is not windowed"
     wait_for xdotool search --all --pid "$pid" --name '^800x600$' || fail "the windowed window did not come back at 800x600"
-    window=$(xdotool search --all --pid "$pid" --name '^800x600$' | head -1)
+    live_window '^800x600$' || fail "the windowed window went away"
     # The camera came back as it left: mouse look in fullscreen began at the centre.
     shows "$window" "$windowed_expected" || fail "the windowed window does not show the frame it showed first"
     finish
