@@ -79,10 +79,14 @@ bool isFile(const std::string &path) {
 
 bool findAsset(const char *name, String &path, String *missing) {
     path.assign(name ? name : "");
+    // The name as it stands is the first candidate: the working directory's
+    // for a relative name, the only one for an absolute name.
+    if (isFile(path.c_str()))
+        return true;
     if (!name || !name[0] || fs::path(name).is_absolute()) {
-        if (missing && !isFile(path.c_str()))
+        if (missing)
             *missing = String("Couldn't load \"") + path.c_str() + "\"";
-        return isFile(path.c_str());
+        return false;
     }
     std::vector<Candidate> tried = candidates(name);
     for (const Candidate &c : tried) {
