@@ -141,7 +141,11 @@ bool CandleApp::load() {
     if ((blurShaderV = renderer->loadShader("GaussianBlur.shd", BLUR_V_DEFINES)) == -1)
         return false;
     loadFont("../Textures/Fonts/Future.font", "../Textures/Fonts/Future.dds");
-    if ((particleTexture = renderer->loadTexture("../Textures/Particle.png", 0)) == -1)
+    // Flame sprites always face the camera, so their texture is never seen
+    // at a slant: anisotropic filtering would change nothing on screen and
+    // costs a software rasteriser several times the flames' fill.
+    if ((particleTexture = renderer->loadTexture("../Textures/Particle.png", TF_NO_ANISOTROPY)) ==
+        -1)
         return false;
     candleModel->makeVertexBuffers();
 

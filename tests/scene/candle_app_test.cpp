@@ -184,6 +184,23 @@ TEST_F(CandleAppTest, LoadCreatesEverythingAndClearsBothTargets) {
     EXPECT_EQ(app.renderer->currentRenderTarget, -1);
 }
 
+TEST_F(CandleAppTest, FlameSpritesGoWithoutAnisotropicFiltering) {
+    // They always face the camera; the font keeps the device's default.
+    const std::string extensions =
+        std::string(SCENE_EXTENSIONS) + " GL_EXT_texture_filter_anisotropic";
+    rec.integers[GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT] = {16};
+    reopen(extensions.c_str());
+    ASSERT_EQ(app.renderer->maxAnisotropy, 16);
+    ASSERT_TRUE(app.load());
+    EXPECT_EQ(app.renderer->textures[app.particleTexture].anisotropy, 1);
+    EXPECT_EQ(app.renderer->textures[app.fontTexture].anisotropy, 16);
+    std::vector<std::string> set = rec.trace("glTexParameteri");
+    EXPECT_NE(
+        std::find(set.begin(), set.end(),
+                  glCallText("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 1})),
+        set.end());
+}
+
 // The frame as a list of markers, one per call that shapes a pass.
 std::vector<std::string> passes(const GLRecorder &rec, GLuint glowFramebuffer,
                                 GLuint blurFramebuffer) {
