@@ -211,11 +211,17 @@ bool CandleApp::drawFrame() {
     renderer->changeToBackBuffer();
     renderer->changeMask(31);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The window's passes are handed over in two parts before the swap, so
+    // a driver that rasterises in threads of its own clears the frame while
+    // the candles are sent, and draws the candles while the flames, glow
+    // and overlay are sent, instead of starting all of it at the swap.
+    glFlush();
     endPass("clear");
 
     loadMatrices(projection, modelView);
     glEnable(GL_CULL_FACE);
     drawCandles(true);
+    glFlush();
     endPass("lit candles");
     drawFlames();
     glDisable(GL_CULL_FACE);

@@ -232,6 +232,8 @@ std::vector<std::string> passes(const GLRecorder &rec, GLuint glowFramebuffer,
             add("cullOff");
         else if (c.is("glBlendColorEXT"))
             add("tint");
+        else if (c.is("glFlush"))
+            add("flush");
     }
     return out;
 }
@@ -247,11 +249,12 @@ TEST_F(CandleAppTest, DrawFrameRunsThePassesInOrder) {
     ASSERT_TRUE(app.drawFrame());
     ASSERT_GT(app.flame->particles.count, 0u);
 
-    EXPECT_EQ(passes(rec, glowFb, blurFb),
-              (std::vector<std::string>{"glowx1", "clearDepthx1", "cullOnx1", "candlex4",
-                                        "cullOffx1", "flamex4", "blurx1", "quadx1", "glowx1",
-                                        "quadx1", "windowx1", "clearAllx1", "cullOnx1", "candlex16",
-                                        "flamex4", "cullOffx1", "tintx1", "quadx1"}));
+    EXPECT_EQ(
+        passes(rec, glowFb, blurFb),
+        (std::vector<std::string>{"glowx1",   "clearDepthx1", "cullOnx1",  "candlex4", "cullOffx1",
+                                  "flamex4",  "blurx1",       "quadx1",    "glowx1",   "quadx1",
+                                  "windowx1", "clearAllx1",   "flushx1",   "cullOnx1", "candlex16",
+                                  "flushx1",  "flamex4",      "cullOffx1", "tintx1",   "quadx1"}));
 
     // Lit pass: the lighting program, light 0 opaque, lights 1 to 3 added.
     std::vector<size_t> draws;
