@@ -22,6 +22,7 @@ float lastPhase = 1.0f;
 namespace {
 
 const char *const MODEL_FILE = "../Models/Candle.omdl";
+const char *const OCCLUDER_FILE = "../Models/CandleOccluder.omdl";
 const float SWAP_PERIOD = 0.7f;
 const float HOP_HEIGHT = 50;
 const float CANDLE_SCALE = 10;
@@ -66,7 +67,8 @@ void animateCandles(float time, vec3 positions[4]) {
 
 CandleApp::CandleApp()
     : candleModel(nullptr), flame(nullptr), lightingShader(-1), blurShaderH(-1), blurShaderV(-1),
-      particleTexture(-1), glowTarget(-1), blurTarget(-1), passDone(nullptr) {
+      particleTexture(-1), glowTarget(-1), blurTarget(-1), occluderModel(nullptr),
+      passDone(nullptr) {
     for (int i = 0; i < 4; i++)
         candlePositions[i] = candleBasePositions[i];
 }
@@ -87,6 +89,14 @@ bool CandleApp::init() {
                 : std::string("Couldn't load \"") + MODEL_FILE + "\": " + std::strerror(openError);
         printWarning((text + "; the candles are not drawn").c_str());
     }
+
+    // The glow target is small: its depth pass needs only the candles'
+    // outline, so it draws a coarse copy when there is one. A missing copy
+    // costs speed only, and is not reported.
+    occluderModel = new VBOModel;
+    unsigned errorsBefore = errorCount();
+    if (!occluderModel->loadFromFile(OCCLUDER_FILE))
+        truncateErrors(errorsBefore);
 
     flame = new ParticleSystem;
     flame->spawnRate = 20;
@@ -115,6 +125,8 @@ bool CandleApp::exit() {
     flame = nullptr;
     delete candleModel;
     candleModel = nullptr;
+    delete occluderModel;
+    occluderModel = nullptr;
     return true;
 }
 
@@ -148,6 +160,7 @@ bool CandleApp::load() {
         -1)
         return false;
     candleModel->makeVertexBuffers();
+    occluderModel->makeVertexBuffers();
 
     // The glow starts from black in every new window.
     renderer->changeRenderTarget(glowTarget);
@@ -250,13 +263,15 @@ void CandleApp::endPass(const char *pass) {
 
 void CandleApp::drawCandles(bool lit) {
     if (!lit) {
+        VBOModel *model = occluderModel->batches.count && candleModel->batches.count ? occluderModel
+                                                                                     : candleModel;
         renderer->setMask(1);
         renderer->apply();
         for (const vec3 &c : candlePositions) {
             glPushMatrix();
             glTranslatef(c.x, c.y, c.z);
             glScalef(CANDLE_SCALE, CANDLE_SCALE, CANDLE_SCALE);
-            candleModel->draw();
+            model->draw();
             glPopMatrix();
         }
         return;

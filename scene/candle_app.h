@@ -22,6 +22,9 @@ public:
     TextureHandle particleTexture;
     TextureHandle glowTarget;
     TextureHandle blurTarget;
+    // A coarse copy of the candle for the glow target's depth-only pass;
+    // without it (or without the candle) that pass draws candleModel.
+    VBOModel *occluderModel;
     // Called after each pass of drawFrame with the pass's name, when set: the
     // frame benchmark finishes and times every pass through it.
     void (*passDone)(const char *pass);

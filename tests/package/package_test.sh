@@ -35,6 +35,7 @@ install)
         lib/cmake/candles/candlesConfig.cmake lib/cmake/candles/candlesConfigVersion.cmake \
         lib/pkgconfig/candles-image.pc lib/pkgconfig/candles-framework.pc \
         share/candles/lighting.shd share/candles/GaussianBlur.shd share/candles/Models/Candle.omdl \
+        share/candles/Models/CandleOccluder.omdl \
         share/candles/Textures/Particle.png share/candles/Textures/Fonts/Future.font \
         share/candles/Textures/Fonts/Future.dds share/doc/candles/framework.md; do
         [ -f "$prefix/$f" ] || fail "not installed: $f"

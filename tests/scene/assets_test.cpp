@@ -18,57 +18,77 @@ struct MeshVertex {
     unsigned char color[4];
 };
 
-TEST(GeneratedAssets, CandleStandsOnTheGroundWithItsWickAtTheFlame) {
-    Model model;
-    ASSERT_TRUE(model.loadFromFile(buildPath("Models/Candle.omdl").c_str()));
-    ASSERT_EQ(model.batches.count, 1u);
-    const Batch &b = *model.batches[0];
-    ASSERT_EQ(b.vertexSize, sizeof(MeshVertex));
-    ASSERT_EQ(b.indexSize, 2u);
-    ASSERT_EQ(b.primitiveType, uint32_t(PRIMITIVE_TRIANGLES));
-    ASSERT_EQ(b.nIndices % 3, 0u);
-    bool hasNormals = false, hasColors = false;
-    for (unsigned i = 0; i < b.formats.count; i++) {
-        hasNormals |= b.formats[i].attribute == ATTRIBUTE_NORMAL;
-        hasColors |= b.formats[i].attribute == ATTRIBUTE_COLOR;
-    }
-    EXPECT_TRUE(hasNormals && hasColors);
+TEST(GeneratedAssets, CandleAndItsCoarseCopyStandOnTheGroundFacingOutwards) {
+    const struct {
+        const char *file;
+        float lowestTop, highestTop; // the wick's tip, or the rim without a wick
+        unsigned fewest, most;       // triangles
+        bool middleRow;              // vertices half way up the wall
+    } cases[] = {
+        // The candle covers about 50 x 90 pixels and is drawn twenty times a
+        // frame: few triangles. The flame origin is at 51 world units.
+        {"Models/Candle.omdl", 5.08f, 5.12f, 100, 800, true},
+        // The glow target's depth pass: an outline, up to the melted rim.
+        {"Models/CandleOccluder.omdl", 4.6f, 5.0f, 50, 150, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        Model model;
+        ASSERT_TRUE(model.loadFromFile(buildPath(c.file).c_str()));
+        ASSERT_EQ(model.batches.count, 1u);
+        const Batch &b = *model.batches[0];
+        ASSERT_EQ(b.vertexSize, sizeof(MeshVertex));
+        ASSERT_EQ(b.indexSize, 2u);
+        ASSERT_EQ(b.primitiveType, uint32_t(PRIMITIVE_TRIANGLES));
+        ASSERT_EQ(b.nIndices % 3, 0u);
+        bool hasNormals = false, hasColors = false;
+        for (unsigned i = 0; i < b.formats.count; i++) {
+            hasNormals |= b.formats[i].attribute == ATTRIBUTE_NORMAL;
+            hasColors |= b.formats[i].attribute == ATTRIBUTE_COLOR;
+        }
+        EXPECT_TRUE(hasNormals && hasColors);
 
-    const MeshVertex *v = reinterpret_cast<const MeshVertex *>(b.vertices);
-    float minY = 1e9f, maxY = -1e9f, maxRadius = 0, radiusAtMiddle = 1e9f;
-    for (uint32_t i = 0; i < b.nVertices; i++) {
-        const vec3 &p = v[i].position;
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-        float r = std::sqrt(p.x * p.x + p.z * p.z);
-        maxRadius = std::max(maxRadius, r);
-        if (std::fabs(p.y - 2.5f) < 0.1f)
-            radiusAtMiddle = std::min(radiusAtMiddle, r); // the wax between the drips
-        ASSERT_NEAR(length(v[i].normal), 1.0f, 1e-3f) << i;
-    }
-    EXPECT_EQ(minY, 0.0f);
-    EXPECT_NEAR(maxY, 5.1f, 0.02f); // the flame origin at 51 world units
-    EXPECT_NEAR(radiusAtMiddle, 1.2f, 0.01f);
-    EXPECT_LT(maxRadius, 1.35f);
+        const MeshVertex *v = reinterpret_cast<const MeshVertex *>(b.vertices);
+        float minY = 1e9f, maxY = -1e9f, maxRadius = 0, radiusAtFoot = 1e9f, radiusAtMiddle = 1e9f;
+        for (uint32_t i = 0; i < b.nVertices; i++) {
+            const vec3 &p = v[i].position;
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+            float r = std::sqrt(p.x * p.x + p.z * p.z);
+            maxRadius = std::max(maxRadius, r);
+            if (p.y < 0.1f && r > 1.0f)
+                radiusAtFoot = std::min(radiusAtFoot, r); // below the drips' ends
+            if (std::fabs(p.y - 2.5f) < 0.1f)
+                radiusAtMiddle = std::min(radiusAtMiddle, r); // the wax between the drips
+            ASSERT_NEAR(length(v[i].normal), 1.0f, 1e-3f) << i;
+        }
+        EXPECT_EQ(minY, 0.0f);
+        EXPECT_GE(maxY, c.lowestTop);
+        EXPECT_LE(maxY, c.highestTop);
+        EXPECT_NEAR(radiusAtFoot, 1.2f, 0.01f);
+        if (c.middleRow) {
+            EXPECT_NEAR(radiusAtMiddle, 1.2f, 0.01f);
+        }
+        EXPECT_LT(maxRadius, 1.35f);
 
-    // Outside faces wind clockwise on screen: (b - a) x (c - a) agrees with
-    // the vertex normals, which point away from the axis on the side.
-    const uint16_t *idx = reinterpret_cast<const uint16_t *>(b.indices);
-    unsigned checked = 0;
-    for (uint32_t t = 0; t < b.nIndices; t += 3) {
-        const MeshVertex &a = v[idx[t]], &bb = v[idx[t + 1]], &c = v[idx[t + 2]];
-        vec3 e1 = bb.position - a.position, e2 = c.position - a.position;
-        vec3 n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
-        if (length(n) < 1e-6f)
-            continue; // the collapsed rows at the poles
-        ASSERT_GT(dot(n, a.normal + bb.normal + c.normal), 0) << "triangle " << t / 3;
-        checked++;
+        // Outside faces wind clockwise on screen: (b - a) x (c - a) agrees
+        // with the vertex normals, which point away from the axis on the side.
+        const uint16_t *idx = reinterpret_cast<const uint16_t *>(b.indices);
+        unsigned checked = 0;
+        for (uint32_t t = 0; t < b.nIndices; t += 3) {
+            const MeshVertex &a = v[idx[t]], &bb = v[idx[t + 1]], &cc = v[idx[t + 2]];
+            vec3 e1 = bb.position - a.position, e2 = cc.position - a.position;
+            vec3 n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
+            if (length(n) < 1e-6f)
+                continue; // the collapsed rows at the poles
+            ASSERT_GT(dot(n, a.normal + bb.normal + cc.normal), 0) << "triangle " << t / 3;
+            checked++;
+        }
+        // Every triangle has an area.
+        EXPECT_EQ(checked, b.nIndices / 3);
+        EXPECT_GE(checked, c.fewest);
+        EXPECT_LE(checked, c.most);
     }
-    // Every triangle has an area, and there are few of them: the candle
-    // covers about 50 x 90 pixels and is drawn twenty times a frame.
-    EXPECT_EQ(checked, b.nIndices / 3);
-    EXPECT_GT(checked, 100u);
-    EXPECT_LE(checked, 800u);
 }
 
 TEST(GeneratedAssets, ParticleTextureIsASoftRoundFalloff) {

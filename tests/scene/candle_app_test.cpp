@@ -316,6 +316,51 @@ TEST_F(CandleAppTest, DrawFrameRunsThePassesInOrder) {
     EXPECT_EQ(blends.back(), glCallText("glBlendFunc", {GL_CONSTANT_COLOR_EXT, GL_ONE}));
 }
 
+// The vertex buffer each candle draw of a frame reads from.
+std::vector<GLuint> drawnBuffers(const GLRecorder &rec) {
+    std::vector<GLuint> out;
+    GLuint bound = 0;
+    for (const GLCall &c : rec.calls) {
+        if (c.is("glBindBufferARB") && c.arg(0) == GL_ARRAY_BUFFER_ARB)
+            bound = GLuint(c.arg(1));
+        else if (c.is("glDrawElements"))
+            out.push_back(bound);
+    }
+    return out;
+}
+
+TEST_F(CandleAppTest, TheGlowDepthPassDrawsTheCoarseCopyWhileBothModelsAreThere) {
+    ASSERT_EQ(app.occluderModel->batches.count, 1u);
+    ASSERT_TRUE(app.load());
+    auto buffer = [](VBOModel *m) { return static_cast<VBOBatch *>(m->batches[0])->vertexBuffer; };
+    GLuint candle = buffer(app.candleModel), occluder = buffer(app.occluderModel);
+    ASSERT_NE(occluder, candle);
+    sceneTime = 0.3f;
+    rec.clear();
+    app.drawFrame();
+    std::vector<GLuint> expected(4, occluder);
+    expected.insert(expected.end(), 16, candle);
+    EXPECT_EQ(drawnBuffers(rec), expected);
+
+    // Without the copy the candle itself hides the glow.
+    VBOModel *copy = app.occluderModel;
+    app.occluderModel = new VBOModel;
+    rec.clear();
+    app.drawFrame();
+    EXPECT_EQ(drawnBuffers(rec), std::vector<GLuint>(20, candle));
+
+    // Without the candle nothing hides it: the copy is not drawn alone.
+    delete app.occluderModel;
+    app.occluderModel = copy;
+    VBOModel *model = app.candleModel;
+    app.candleModel = new VBOModel;
+    rec.clear();
+    app.drawFrame();
+    EXPECT_EQ(drawnBuffers(rec), std::vector<GLuint>{});
+    delete app.candleModel;
+    app.candleModel = model;
+}
+
 TEST_F(CandleAppTest, ANewWindowStartsTheGlowFromBlackAndKeepsTheFlame) {
     ASSERT_TRUE(app.load());
     sceneTime = 0.3f;
@@ -343,7 +388,7 @@ TEST_F(CandleAppTest, ANewWindowStartsTheGlowFromBlackAndKeepsTheFlame) {
     }
     EXPECT_EQ(order, (std::vector<std::string>{"glow", "cleared", "blur", "cleared"}));
     EXPECT_NE(static_cast<VBOBatch *>(app.candleModel->batches[0])->vertexBuffer, 0u);
-    EXPECT_EQ(rec.count("glGenBuffersARB"), 2u); // the model's buffers, made in the new context
+    EXPECT_EQ(rec.count("glGenBuffersARB"), 4u); // both models' buffers, made in the new context
     EXPECT_EQ(app.flame->particles.count, particles);
     EXPECT_EQ(swapA, pair[0]);
     EXPECT_EQ(swapB, pair[1]);

@@ -565,15 +565,21 @@ void emitDisc(const Grid &g, const std::vector<int> &angles, Mesh &mesh) {
         mesh.addTriangle(first, first + k, first + k + 1);
 }
 
-} // namespace
+// The candle's three parts: the base disc, the wall with its drips, lip and
+// pool, and the wick. The wall's profile rows below `sideRows` are the side.
+struct CandleParts {
+    Part base, body, wick;
+    int sideRows;
+};
 
-void buildCandleModel(Model &model) {
+CandleParts candleParts() {
+    CandleParts parts;
+    Part &base = parts.base, &body = parts.body, &wickPart = parts.wick;
     const unsigned char wax[4] = {242, 228, 200, 255};
     const unsigned char poolWax[4] = {250, 236, 205, 255};
     const unsigned char wick[4] = {38, 30, 26, 255};
     const unsigned char ember[4] = {150, 70, 30, 255};
 
-    Part base;
     base.drips = false;
     std::memcpy(base.color, wax, 4);
     std::memcpy(base.tipColor, wax, 4);
@@ -581,11 +587,10 @@ void buildCandleModel(Model &model) {
     base.profile.push_back({CANDLE_RADIUS, 0, 0});
 
     // Side, then over the lip and down into the pool towards the wick.
-    Part body;
     body.drips = true;
     std::memcpy(body.color, wax, 4);
     std::memcpy(body.tipColor, poolWax, 4);
-    const int sideRows = 20;
+    const int sideRows = parts.sideRows = 20;
     for (int i = 0; i <= sideRows; i++) {
         float y = LIP_Y * float(i) / sideRows;
         body.profile.push_back({CANDLE_RADIUS, y, smoothstep(LIP_Y - 0.5f, LIP_Y, y) * 0.5f});
@@ -608,7 +613,6 @@ void buildCandleModel(Model &model) {
     }
 
     // The wick rises from below the pool surface to its rounded tip.
-    Part wickPart;
     wickPart.drips = false;
     std::memcpy(wickPart.color, wick, 4);
     std::memcpy(wickPart.tipColor, ember, 4);
@@ -623,6 +627,32 @@ void buildCandleModel(Model &model) {
             {wickRadius * std::cos(a), wickTop + wickRadius * std::sin(a), 0});
     }
 
+    return parts;
+}
+
+void addBatch(Model &model, const Mesh &mesh) {
+    Batch *batch = model.createBatch();
+    batch->nVertices = uint32_t(mesh.vertices.size());
+    batch->vertexSize = CANDLE_VERTEX_SIZE;
+    batch->vertices = new unsigned char[mesh.vertices.size() * sizeof(Vertex)];
+    std::memcpy(batch->vertices, mesh.vertices.data(), mesh.vertices.size() * sizeof(Vertex));
+    batch->nIndices = uint32_t(mesh.indices.size());
+    batch->indexSize = 2;
+    batch->indices = new unsigned char[mesh.indices.size() * 2];
+    std::memcpy(batch->indices, mesh.indices.data(), mesh.indices.size() * 2);
+    batch->primitiveType = PRIMITIVE_TRIANGLES;
+    batch->formats.add(AttributeFormat{ATTRIBUTE_POSITION, COMPONENT_FLOAT, 3, 0, 0});
+    batch->formats.add(AttributeFormat{ATTRIBUTE_NORMAL, COMPONENT_FLOAT, 3, 12, 0});
+    batch->formats.add(AttributeFormat{ATTRIBUTE_COLOR, COMPONENT_UNSIGNED_BYTE, 4, 24, 0});
+    model.batches.add(batch);
+}
+
+} // namespace
+
+void buildCandleModel(Model &model) {
+    CandleParts parts = candleParts();
+    const Part &base = parts.base, &body = parts.body, &wickPart = parts.wick;
+    const int sideRows = parts.sideRows;
     Grid baseGrid = sampleGrid(base), bodyGrid = sampleGrid(body), wickGrid = sampleGrid(wickPart);
     // Errors count per area, relative to the body's average vertex.
     float mean = 0;
@@ -644,18 +674,23 @@ void buildCandleModel(Model &model) {
     emitPart(bodyGrid, choices[0].selection, mesh);
     emitPart(wickGrid, choices[1].selection, mesh);
 
-    Batch *batch = model.createBatch();
-    batch->nVertices = uint32_t(mesh.vertices.size());
-    batch->vertexSize = CANDLE_VERTEX_SIZE;
-    batch->vertices = new unsigned char[mesh.vertices.size() * sizeof(Vertex)];
-    std::memcpy(batch->vertices, mesh.vertices.data(), mesh.vertices.size() * sizeof(Vertex));
-    batch->nIndices = uint32_t(mesh.indices.size());
-    batch->indexSize = 2;
-    batch->indices = new unsigned char[mesh.indices.size() * 2];
-    std::memcpy(batch->indices, mesh.indices.data(), mesh.indices.size() * 2);
-    batch->primitiveType = PRIMITIVE_TRIANGLES;
-    batch->formats.add(AttributeFormat{ATTRIBUTE_POSITION, COMPONENT_FLOAT, 3, 0, 0});
-    batch->formats.add(AttributeFormat{ATTRIBUTE_NORMAL, COMPONENT_FLOAT, 3, 12, 0});
-    batch->formats.add(AttributeFormat{ATTRIBUTE_COLOR, COMPONENT_UNSIGNED_BYTE, 4, 24, 0});
-    model.batches.add(batch);
+    addBatch(model, mesh);
+}
+
+void buildCandleOccluder(Model &model) {
+    CandleParts parts = candleParts();
+    Grid baseGrid = sampleGrid(parts.base), bodyGrid = sampleGrid(parts.body);
+    // Every fourth angle; the side in one strip, the rounded lip in one, the
+    // pool in two so that it sinks as deep as the real one and hides no more
+    // of the flame. The wick is thinner than a pixel of the glow target.
+    const int lipTop = parts.sideRows + 5, poolFloor = lipTop + 4;
+    Selection s;
+    for (int j = 0; j < SEGMENTS; j += 4) {
+        s.angles.push_back(j);
+        s.rows.push_back({0, parts.sideRows, lipTop, poolFloor, bodyGrid.rows - 1});
+    }
+    Mesh mesh;
+    emitDisc(baseGrid, s.angles, mesh);
+    emitPart(bodyGrid, s, mesh);
+    addBatch(model, mesh);
 }

@@ -14,3 +14,8 @@ const float CANDLE_WICK_TIP = 5.1f;
 // Appends the candle's batch to `model`. Outside faces wind clockwise in
 // the scene's left-handed view space: (b - a) x (c - a) points outwards.
 void buildCandleModel(Model &model);
+
+// Appends a coarse copy of the candle's outside in the same layout (about a
+// hundred triangles, no wick): what a depth-only pass into a small target
+// needs to hide what stands behind a candle.
+void buildCandleOccluder(Model &model);

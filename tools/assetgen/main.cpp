@@ -1,6 +1,7 @@
 // assetgen OUTDIR FONT.ttf: writes the scene's assets under OUTDIR in the
-// layout the demo expects from its bin/ folder: Models/Candle.omdl,
-// Textures/Particle.png, Textures/Fonts/Future.font and Future.dds.
+// layout the demo expects from its bin/ folder: Models/Candle.omdl and
+// CandleOccluder.omdl, Textures/Particle.png, Textures/Fonts/Future.font
+// and Future.dds.
 #include "image/image.h"
 #include "scene/model.h"
 #include "tools/assetgen/candle_mesh.h"
@@ -38,6 +39,11 @@ int main(int argc, char **argv) {
     const std::string modelFile = out + "/Models/Candle.omdl";
     if (!candle.saveToFile(modelFile.c_str()))
         return fail("cannot write " + modelFile);
+    Model occluder;
+    buildCandleOccluder(occluder);
+    const std::string occluderFile = out + "/Models/CandleOccluder.omdl";
+    if (!occluder.saveToFile(occluderFile.c_str()))
+        return fail("cannot write " + occluderFile);
 
     Image particle;
     buildParticleImage(particle);
