@@ -192,22 +192,19 @@ keys)
     # xdotool types a character outside the keyboard map by remapping a spare
     # key for a moment, and under load that character can be lost: sent again
     # until it arrives (a late duplicate is folded below).
-    for _ in 1 2 3 4 5; do
-        xdotool type --window "$window" --delay 100 'é'
-        for _ in $(seq 30); do
-            grep -q '^shell: char 233$' "$log" && break 2
-            sleep 0.1
+    type_until_seen() {
+        for _ in 1 2 3 4 5; do
+            xdotool type --window "$window" --delay 100 "$1"
+            for _ in $(seq 30); do
+                grep -q "^shell: char $2\$" "$log" && return 0
+                sleep 0.1
+            done
         done
-    done
+        return 1
+    }
+    type_until_seen 'é' 233
     xdotool type --window "$window" --delay 100 '€'
-    for _ in 1 2 3 4 5; do
-        xdotool type --window "$window" --delay 100 'z'
-        for _ in $(seq 30); do
-            grep -q '^shell: char 122$' "$log" && break 2
-            sleep 0.1
-        done
-    done
-    grep -q '^shell: char 122$' "$log" || fail "typed text did not arrive"
+    type_until_seen 'z' 122 || fail "typed text did not arrive"
     finish
     got=$(grep -E '^shell: (key down|char|sys key down) ' "$log" | sed 's/^shell: //' | uniq | tr '\n' ',')
     got="${got%%char 122,*}char 122,"
