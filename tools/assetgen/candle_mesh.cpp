@@ -566,10 +566,12 @@ void emitDisc(const Grid &g, const std::vector<int> &angles, Mesh &mesh) {
 }
 
 // The candle's three parts: the base disc, the wall with its drips, lip and
-// pool, and the wick. The wall's profile rows below `sideRows` are the side.
+// pool, and the wick. The wall's profile rows up to `sideRows` are the
+// side, `lipTop` is the rim's top and `poolFloor` the first row where the
+// pool has sunk to its depth.
 struct CandleParts {
     Part base, body, wick;
-    int sideRows;
+    int sideRows, lipTop, poolFloor;
 };
 
 CandleParts candleParts() {
@@ -590,7 +592,7 @@ CandleParts candleParts() {
     body.drips = true;
     std::memcpy(body.color, wax, 4);
     std::memcpy(body.tipColor, poolWax, 4);
-    const int sideRows = parts.sideRows = 20;
+    const int sideRows = 20;
     for (int i = 0; i <= sideRows; i++) {
         float y = LIP_Y * float(i) / sideRows;
         body.profile.push_back({CANDLE_RADIUS, y, smoothstep(LIP_Y - 0.5f, LIP_Y, y) * 0.5f});
@@ -604,6 +606,9 @@ CandleParts candleParts() {
         body.profile.push_back({r, y, 0.5f + 0.5f * float(i) / lipRows});
     }
     const int poolRows = 6;
+    parts.sideRows = sideRows;
+    parts.lipTop = sideRows + lipRows;
+    parts.poolFloor = parts.lipTop + 4; // smoothstep(0, 0.7, 4 / 6) is 0.98
     for (int i = 1; i <= poolRows; i++) {
         float t = float(i) / poolRows;
         float r = (CANDLE_RADIUS - 0.2f) * (1 - t) + 0.03f * t;
@@ -683,11 +688,10 @@ void buildCandleOccluder(Model &model) {
     // Every fourth angle; the side in one strip, the rounded lip in one, the
     // pool in two so that it sinks as deep as the real one and hides no more
     // of the flame. The wick is thinner than a pixel of the glow target.
-    const int lipTop = parts.sideRows + 5, poolFloor = lipTop + 4;
     Selection s;
     for (int j = 0; j < SEGMENTS; j += 4) {
         s.angles.push_back(j);
-        s.rows.push_back({0, parts.sideRows, lipTop, poolFloor, bodyGrid.rows - 1});
+        s.rows.push_back({0, parts.sideRows, parts.lipTop, parts.poolFloor, bodyGrid.rows - 1});
     }
     Mesh mesh;
     emitDisc(baseGrid, s.angles, mesh);
