@@ -6,6 +6,8 @@
 #include <cstring>
 #include <type_traits>
 
+namespace candles {
+
 template <class T> class Array {
     static_assert(std::is_trivially_copyable<T>::value, "Array holds plain records only");
 
@@ -53,3 +55,5 @@ public:
     T &operator[](unsigned i) { return data[i]; }
     const T &operator[](unsigned i) const { return data[i]; }
 };
+
+} // namespace candles

@@ -1,10 +1,12 @@
-#include "core/asset_path.h"
+#include <candles/core/asset_path.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
+
+namespace candles {
 
 namespace fs = std::filesystem;
 
@@ -106,3 +108,5 @@ bool findAsset(const char *name, String &path, String *missing) {
     }
     return false;
 }
+
+} // namespace candles

@@ -3,7 +3,9 @@
 // folder; an absolute name is used as it is.
 #pragma once
 
-#include "core/string.h"
+#include <candles/core/string.h>
+
+namespace candles {
 
 // The data folder is $CANDLES_DATA_DIR when set and not empty, else the
 // installed one: share/candles beside the executable's bin/, then the one
@@ -16,3 +18,5 @@
 // the line a loader logs, naming the file and every folder tried:
 //   Couldn't load "lighting.shd": not found in /home/me, /opt/x/bin, /usr/share/candles
 bool findAsset(const char *name, String &path, String *missing = nullptr);
+
+} // namespace candles

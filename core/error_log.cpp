@@ -1,10 +1,12 @@
-#include "core/error_log.h"
+#include <candles/core/error_log.h>
 
-#include "core/array.h"
-#include "core/string.h"
+#include <candles/core/array.h>
+#include <candles/core/string.h>
 
 #include <cstdlib>
 #include <cstring>
+
+namespace candles {
 
 namespace {
 
@@ -66,3 +68,5 @@ void truncateErrors(unsigned count) {
 unsigned errorCount() { return errorLog.lines.count; }
 
 const char *errorLine(unsigned i) { return i < errorLog.lines.count ? errorLog.lines[i] : nullptr; }
+
+} // namespace candles

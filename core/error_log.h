@@ -2,6 +2,8 @@
 // line, and the shell shows them together in one message.
 #pragma once
 
+namespace candles {
+
 // Cuts text at every run of CR/LF characters; each piece becomes one entry.
 void addError(const char *text);
 // All entries, each followed by one LF, in a new malloc'ed string.
@@ -13,3 +15,5 @@ const char *errorLine(unsigned i);
 // Keeps the first count entries and drops the rest, for callers that report
 // a step's errors elsewhere.
 void truncateErrors(unsigned count);
+
+} // namespace candles

@@ -1,7 +1,9 @@
-#include "core/file.h"
+#include <candles/core/file.h>
 
 #include <cerrno>
 #include <cstdio>
+
+namespace candles {
 
 bool readFile(const char *fileName, std::vector<unsigned char> &data, size_t maxSize,
               bool *opened) {
@@ -31,3 +33,5 @@ bool readFile(const char *fileName, std::vector<unsigned char> &data, size_t max
     errno = savedErrno;
     return ok;
 }
+
+} // namespace candles

@@ -1,6 +1,6 @@
 // FileWatcher: inotify on the watched files' folders where the system has
 // it, else a modification-time check at most once per checkInterval.
-#include "core/file_watcher.h"
+#include <candles/core/file_watcher.h>
 
 #include <cstring>
 #include <ctime>
@@ -10,6 +10,8 @@
 #ifdef __linux__
 #include <sys/inotify.h>
 #endif
+
+namespace candles {
 
 namespace {
 
@@ -136,3 +138,5 @@ std::vector<std::string> FileWatcher::changedFiles() {
     }
     return changed;
 }
+
+} // namespace candles

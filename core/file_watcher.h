@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace candles {
+
 class FileWatcher {
 public:
     // Seconds between two modification-time checks (the fallback only).
@@ -45,3 +47,5 @@ private:
     void readNotifications();
     void checkTimes();
 };
+
+} // namespace candles

@@ -1,9 +1,11 @@
-#include "core/string.h"
+#include <candles/core/string.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+namespace candles {
 
 static char *allocate(unsigned n) {
     char *p = static_cast<char *>(std::malloc(n));
@@ -220,3 +222,5 @@ char *copyString(const char *s, size_t n) {
     p[n] = 0;
     return p;
 }
+
+} // namespace candles

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+namespace candles {
+
 class String {
 public:
     char *data;
@@ -43,3 +45,5 @@ String operator+(const char *a, const String &b);
 // plain C strings that tables own; free() releases it. Aborts when memory is
 // exhausted.
 char *copyString(const char *s, size_t n);
+
+} // namespace candles

@@ -1,5 +1,5 @@
 // The home, configuration and desktop folders of the user running the program.
-#include "core/user_folders.h"
+#include <candles/core/user_folders.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +7,8 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace candles {
 
 static bool isFolder(const String &path) {
     struct stat st;
@@ -93,3 +95,5 @@ String desktopFolder() {
         return desktop;
     return home;
 }
+
+} // namespace candles

@@ -2,7 +2,9 @@
 // desktop folder, as the XDG base-directory and user-dirs rules give them.
 #pragma once
 
-#include "core/string.h"
+#include <candles/core/string.h>
+
+namespace candles {
 
 // $HOME, else the home folder of the user's password entry; empty when
 // neither is known.
@@ -16,3 +18,5 @@ String configFolder();
 // else the home folder's Desktop when it exists, else the home folder itself
 // ("." without one).
 String desktopFolder();
+
+} // namespace candles

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace candles {
+
 struct vec2 {
     float x, y;
 };
@@ -112,3 +114,5 @@ inline mat4 perspectiveMatrix(float fov, float aspect, float zNear, float zFar) 
     return mat4(1 / t, 0, 0, 0, 0, 1 / (aspect * t), 0, 0, 0, 0, (zFar + zNear) / (zFar - zNear),
                 -2 * zNear * zFar / (zFar - zNear), 0, 0, 1, 0);
 }
+
+} // namespace candles

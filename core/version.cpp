@@ -1,3 +1,7 @@
-#include "core/version.h"
+#include <candles/core/version.h>
+
+namespace candles {
 
 const char *const candlesVersion = CANDLES_VERSION;
+
+} // namespace candles

@@ -1,13 +1,15 @@
 // libFuzzer harness for the demo file reader: every whole 24-byte record is
 // one frame, bit for bit, and a trailing partial record is left out.
-#include "interaction/demo.h"
-#include "shell/application.h"
+#include <candles/interaction/demo.h>
+#include <candles/shell/application.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+using namespace candles;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size == 0)

@@ -1,10 +1,12 @@
 // libFuzzer harness for the .font reader: the records the bytes hold are
 // taken bit for bit, the rest of the table keeps what it held.
-#include "interaction/font.h"
+#include <candles/interaction/font.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+using namespace candles;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static unsigned char before[sizeof(FontGlyph) * 256];

@@ -1,12 +1,14 @@
 // One libFuzzer harness per file kind (FUZZ_FILE_TYPE): read the bytes as
 // loadImage does with mipmaps built, then decode block data and write the
 // result back, so that every path a file can reach runs under the sanitizers.
-#include "core/error_log.h"
-#include "image/image.h"
+#include <candles/core/error_log.h>
+#include <candles/image/image.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+using namespace candles;
 
 // A tight memory limit keeps every execution small and fast; a refusal is a
 // result like any other.

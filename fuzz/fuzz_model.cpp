@@ -1,11 +1,13 @@
 // libFuzzer harness for the .omdl model reader: a model it accepts is
 // consistent, so it writes, and what it writes reads back and writes again
 // to the same bytes.
-#include "scene/model.h"
+#include <candles/scene/model.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+using namespace candles;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Model model;

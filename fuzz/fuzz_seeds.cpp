@@ -1,14 +1,16 @@
 // Writes small valid files of every kind and variant into the seed folders
 // of the fuzz harnesses: fuzz_seeds DIR makes DIR/dds, DIR/png, ... for the
 // images, DIR/model, DIR/font, DIR/shader, DIR/settings and DIR/demo.
-#include "core/file.h"
-#include "image/image.h"
+#include <candles/core/file.h>
+#include <candles/image/image.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
+
+using namespace candles;
 
 namespace {
 

@@ -1,10 +1,12 @@
 // libFuzzer harness for the settings file parser: every entry it reads is
 // found again by its name, in any case, and a value set reads back.
-#include "shell/settings_store.h"
+#include <candles/shell/settings_store.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+using namespace candles;
 
 namespace {
 

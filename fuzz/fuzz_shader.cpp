@@ -1,13 +1,15 @@
 // libFuzzer harness for the .shd shader file parser, without a GL context:
 // a file with both markers splits into two sources that start with the
 // defines and a "#line"; one without either is refused with one log line.
-#include "core/error_log.h"
-#include "render/shader_file.h"
+#include <candles/core/error_log.h>
+#include <candles/render/shader_file.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+using namespace candles;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::vector<char> text(data, data + size);

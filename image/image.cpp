@@ -1,14 +1,16 @@
 // The image record, the format table, level geometry and size arithmetic,
 // and the file wrappers around the memory readers and writers.
-#include "image/image.h"
-#include "image/image_internal.h"
+#include <candles/image/image.h>
+#include <candles/image/image_internal.h>
 
-#include "core/error_log.h"
-#include "core/file.h"
+#include <candles/core/error_log.h>
+#include <candles/core/file.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+namespace candles {
 
 namespace {
 
@@ -436,3 +438,5 @@ void writeRowsBottomUp(unsigned char *dst, size_t dstStride, const unsigned char
 }
 
 } // namespace imagedetail
+
+} // namespace candles

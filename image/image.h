@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace candles {
+
 enum ImageFormat : int32_t {
     None = 0,
     Intensity8 = 1,
@@ -183,3 +185,5 @@ public:
     bool toNormalMap(bool rgbOrder, bool keepHeight);
     bool toGrayscale(bool rgbOrder, bool shrinkBuffer);
 };
+
+} // namespace candles

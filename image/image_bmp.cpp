@@ -1,8 +1,10 @@
 // BMP reader (8-bit with colour table, 24 and 32 bits; any information-header
 // length; either row order) and writer (40-byte header, bottom row first,
 // grey written with a grey colour table).
-#include "image/image.h"
-#include "image/image_internal.h"
+#include <candles/image/image.h>
+#include <candles/image/image_internal.h>
+
+namespace candles {
 
 using namespace imagedetail;
 
@@ -130,3 +132,5 @@ bool Image::saveBMPToMemory(std::vector<unsigned char> &out, bool rgbOrder) cons
     writeRowsBottomUp(out.data() + headerBytes, rowSize, pixels, width, height, channels, rgbOrder);
     return true;
 }
+
+} // namespace candles

@@ -1,11 +1,13 @@
 // In-place conversions: the mip chain by a 2 × 2 box filter, fixed-point
 // resizing, height map to normal map, colour to grey.
-#include "image/image.h"
-#include "image/image_internal.h"
+#include <candles/image/image.h>
+#include <candles/image/image_internal.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+namespace candles {
 
 using namespace imagedetail;
 
@@ -296,3 +298,5 @@ bool Image::toGrayscale(bool rgbOrder, bool shrinkBuffer) {
     }
     return true;
 }
+
+} // namespace candles

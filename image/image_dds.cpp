@@ -1,7 +1,9 @@
 // DDS reader and writer: the plain 8-bit layouts, Rgb565 and the four block
 // formats, with their mip chain. The file stores 3- and 4-channel data blue first.
-#include "image/image.h"
-#include "image/image_internal.h"
+#include <candles/image/image.h>
+#include <candles/image/image_internal.h>
+
+namespace candles {
 
 using namespace imagedetail;
 
@@ -140,3 +142,5 @@ bool Image::saveDDSToMemory(std::vector<unsigned char> &out, bool rgbOrder) cons
         swapRedBlue(out.data() + DDS_HEADER_SIZE, bytes, channels);
     return true;
 }
+
+} // namespace candles

@@ -1,8 +1,10 @@
 // Decoding of the block formats Dxt1, Dxt3, Dxt5 and Ati2 into 8-bit pixels.
-#include "image/image.h"
-#include "image/image_internal.h"
+#include <candles/image/image.h>
+#include <candles/image/image_internal.h>
 
 #include <cmath>
+
+namespace candles {
 
 using namespace imagedetail;
 
@@ -162,3 +164,5 @@ bool Image::decompress(bool rgbOrder) {
     format = newFormat;
     return true;
 }
+
+} // namespace candles

@@ -2,10 +2,12 @@
 // little-endian access.
 #pragma once
 
-#include "image/image.h"
+#include <candles/image/image.h>
 
 #include <cstdint>
 #include <cstring>
+
+namespace candles {
 
 namespace imagedetail {
 
@@ -60,3 +62,5 @@ void writeRowsBottomUp(unsigned char *dst, size_t dstStride, const unsigned char
                        int height, int channels, bool rgbOrder);
 
 } // namespace imagedetail
+
+} // namespace candles

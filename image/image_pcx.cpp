@@ -1,8 +1,10 @@
 // PCX reader (8-bit palette and 24-bit three-plane, run-length encoded) and
 // writer (version 5, grey as one plane with a grey palette, colour as three
 // planes red, green, blue; alpha is not written).
-#include "image/image.h"
-#include "image/image_internal.h"
+#include <candles/image/image.h>
+#include <candles/image/image_internal.h>
+
+namespace candles {
 
 using namespace imagedetail;
 
@@ -179,3 +181,5 @@ bool Image::savePCXToMemory(std::vector<unsigned char> &out, bool rgbOrder) cons
     }
     return true;
 }
+
+} // namespace candles

@@ -2,12 +2,14 @@
 // grey with alpha reads into an 8-bit format: 16-bit samples keep their high
 // byte, grey below 8 bits is scaled up, palettes are expanded to RGB (RGBA
 // when the palette has transparency). The result is always red first.
-#include "image/image.h"
-#include "image/image_internal.h"
+#include <candles/image/image.h>
+#include <candles/image/image_internal.h>
 
 #include <png.h>
 
 #include <csetjmp>
+
+namespace candles {
 
 using namespace imagedetail;
 
@@ -171,3 +173,5 @@ bool Image::savePNGToMemory(std::vector<unsigned char> &out, bool) const {
         out.clear();
     return ok;
 }
+
+} // namespace candles

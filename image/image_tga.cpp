@@ -1,8 +1,10 @@
 // TGA reader (uncompressed and run-length encoded; 8-bit grey or colour-mapped,
 // 16, 24 and 32 bits; either vertical origin) and writer (uncompressed, bottom
 // row first, grey written with a 256-entry grey colour map).
-#include "image/image.h"
-#include "image/image_internal.h"
+#include <candles/image/image.h>
+#include <candles/image/image_internal.h>
+
+namespace candles {
 
 using namespace imagedetail;
 
@@ -179,3 +181,5 @@ bool Image::saveTGAToMemory(std::vector<unsigned char> &out, bool rgbOrder) cons
     writeRowsBottomUp(out.data() + start, rowBytes, pixels, width, height, channels, rgbOrder);
     return true;
 }
+
+} // namespace candles

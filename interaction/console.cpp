@@ -1,15 +1,17 @@
 // The console: line editing with recall and completion, the history and its
 // clipboard copy, and the command table of processCommand.
-#include "interaction/demo.h"
-#include "shell/keys.h"
-#include "interaction/tokenizer.h"
-#include "interaction/tool_commands.h"
-#include "shell/application.h"
-#include "shell/platform.h"
+#include <candles/interaction/demo.h>
+#include <candles/shell/keys.h>
+#include <candles/interaction/tokenizer.h>
+#include <candles/interaction/tool_commands.h>
+#include <candles/shell/application.h>
+#include <candles/shell/platform.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+namespace candles {
 
 void Application::addConsoleLine(const char *text) {
     ConsoleLine *line = new ConsoleLine{String(text), consoleHistory.tail, nullptr};
@@ -320,3 +322,5 @@ bool Application::processCommand(String &response) {
         return vsyncCommand(*this, tokenizer.next(isLetterOrUnderscore), response);
     return false;
 }
+
+} // namespace candles

@@ -1,20 +1,22 @@
 // Demo recording and playback: 24-byte camera records written while the
 // camera moves, played back in a loop with each frame's duration logged to
 // "demo.log"; and the --timedemo run built on the playback.
-#include "interaction/demo.h"
+#include <candles/interaction/demo.h>
 
-#include "image/image.h"
-#include "interaction/timedemo_plot.h"
-#include "render/render_device.h"
-#include "shell/application.h"
-#include "shell/command_line.h"
-#include "shell/shell.h"
+#include <candles/image/image.h>
+#include <candles/interaction/timedemo_plot.h>
+#include <candles/render/render_device.h>
+#include <candles/shell/application.h>
+#include <candles/shell/command_line.h>
+#include <candles/shell/shell.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+namespace candles {
 
 DemoFrame lastRecorded;
 Timedemo timedemo;
@@ -306,3 +308,5 @@ void timedemoStep(Application &a) {
     timedemo.sceneTimes[timedemo.count] = sceneTime;
     timedemo.times[timedemo.count++] = frameTime;
 }
+
+} // namespace candles

@@ -2,10 +2,12 @@
 // (console.cpp) and processControls call these.
 #pragma once
 
-#include "core/string.h"
+#include <candles/core/string.h>
 
 #include <cstdint>
 #include <cstdio>
+
+namespace candles {
 
 class Application;
 struct DemoFrame;
@@ -49,3 +51,5 @@ String timedemoSummary(const float *times, unsigned count);
 // frame. False when the file cannot be written; a partial file is removed.
 bool writeTimedemoCsv(const char *fileName, const float *times, const float *sceneTimes,
                       unsigned count);
+
+} // namespace candles

@@ -1,14 +1,16 @@
 // Application::loadFont: the .font glyph table and the font texture; the
 // framework's default font.
-#include "interaction/font.h"
+#include <candles/interaction/font.h>
 
-#include "core/asset_path.h"
-#include "render/render_device.h"
-#include "shell/application.h"
+#include <candles/core/asset_path.h>
+#include <candles/render/render_device.h>
+#include <candles/shell/application.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+namespace candles {
 
 void decodeFontGlyphs(const unsigned char *data, size_t size, FontGlyph *glyphs) {
     if (size > FONT_FILE_SIZE)
@@ -49,3 +51,5 @@ bool Application::loadFont(const char *fontFile, const char *textureFile) {
     fontTexture = renderer->loadTexture(textureFile, 0);
     return fontTexture != -1;
 }
+
+} // namespace candles

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace candles {
+
 // One record of a .font file: texture edges and the advance as a multiple of
 // the character width; ratio 0 marks a character the font lacks.
 struct FontGlyph {
@@ -19,3 +21,5 @@ const size_t FONT_FILE_SIZE = 4 + 256 * sizeof(FontGlyph);
 // field by field; the fields a short file lacks keep what they held, and
 // nothing past FONT_FILE_SIZE is read.
 void decodeFontGlyphs(const unsigned char *data, size_t size, FontGlyph *glyphs);
+
+} // namespace candles

@@ -1,14 +1,16 @@
 // FrameCapture: a bounded queue of read-back frames and the workers that
 // encode and write them.
-#include "interaction/frame_capture.h"
+#include <candles/interaction/frame_capture.h>
 
-#include "image/image.h"
+#include <candles/image/image.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+namespace candles {
 
 namespace fs = std::filesystem;
 
@@ -165,3 +167,5 @@ void FrameCapture::work() {
         }
     }
 }
+
+} // namespace candles

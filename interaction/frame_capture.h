@@ -5,7 +5,7 @@
 // shell's state.
 #pragma once
 
-#include "core/string.h"
+#include <candles/core/string.h>
 
 #include <condition_variable>
 #include <cstdint>
@@ -13,6 +13,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+namespace candles {
 
 class Image;
 
@@ -68,3 +70,5 @@ private:
     bool failed = false;
     String failure;
 };
+
+} // namespace candles

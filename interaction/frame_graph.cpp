@@ -1,16 +1,18 @@
 // The frame-time graph: the ring of frame times and the chart drawn over the
 // scene, bars coloured by the 16.7 ms and 33.3 ms marks they pass.
-#include "interaction/frame_graph.h"
+#include <candles/interaction/frame_graph.h>
 
-#include "interaction/overlay.h"
-#include "interaction/timedemo_plot.h"
-#include "render/overlay_shapes.h"
-#include "render/render_device.h"
-#include "shell/application.h"
+#include <candles/interaction/overlay.h>
+#include <candles/interaction/timedemo_plot.h>
+#include <candles/render/overlay_shapes.h>
+#include <candles/render/render_device.h>
+#include <candles/shell/application.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+namespace candles {
 
 FrameGraph frameGraph;
 
@@ -118,3 +120,5 @@ void drawFrameGraph(Application &a) {
     std::snprintf(text, sizeof text, "99th %.1f ms", double(p99));
     a.drawText(text, x2, y, LABEL_WIDTH, LABEL_HEIGHT, P99_COLOR[0], P99_COLOR[1], P99_COLOR[2]);
 }
+
+} // namespace candles

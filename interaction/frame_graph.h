@@ -3,6 +3,8 @@
 // command "graph".
 #pragma once
 
+namespace candles {
+
 class Application;
 
 const int FRAME_GRAPH_FRAMES = 256;
@@ -32,3 +34,5 @@ const float GRAPH_TOP = 0.02f, GRAPH_BOTTOM = 0.34f;
 // Draws the chart through the device and drawText; leaves the overlay's
 // text state (font texture, alpha blending) applied again.
 void drawFrameGraph(Application &a);
+
+} // namespace candles

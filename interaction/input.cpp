@@ -1,14 +1,16 @@
 // The key bindings with their defaults, key dispatch, the camera half of processControls, mouse look and capture.
-#include "interaction/input.h"
+#include <candles/interaction/input.h>
 
-#include "interaction/demo.h"
-#include "shell/keys.h"
-#include "interaction/menu.h"
-#include "shell/application.h"
-#include "shell/command_line.h"
-#include "shell/platform.h"
+#include <candles/interaction/demo.h>
+#include <candles/shell/keys.h>
+#include <candles/interaction/menu.h>
+#include <candles/shell/application.h>
+#include <candles/shell/command_line.h>
+#include <candles/shell/platform.h>
 
 #include <cmath>
+
+namespace candles {
 
 bool recentreToggle = false;
 
@@ -132,3 +134,5 @@ void Application::mouseLook(int x, int y) {
     if (recentreToggle)
         platform->setCursorPos(centreX, centreY);
 }
+
+} // namespace candles

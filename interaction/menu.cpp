@@ -1,12 +1,14 @@
 // Menu pages and entries, the holder, the key-name table, the pages built by
 // createMenus and the menu's key handling.
-#include "interaction/menu.h"
+#include <candles/interaction/menu.h>
 
-#include "shell/keys.h"
-#include "shell/display_modes.h"
+#include <candles/shell/keys.h>
+#include <candles/shell/display_modes.h>
 
 #include <cstdlib>
 #include <cstring>
+
+namespace candles {
 
 bool waitingForKey = false;
 
@@ -283,3 +285,5 @@ void Application::menuNavigate(unsigned key) {
     }
     }
 }
+
+} // namespace candles

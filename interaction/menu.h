@@ -2,10 +2,12 @@
 // entries bound to key codes or on/off switches, and the key names.
 #pragma once
 
-#include "core/array.h"
-#include "shell/application.h"
+#include <candles/core/array.h>
+#include <candles/shell/application.h>
 
 #include <cstdint>
+
+namespace candles {
 
 class Menu;
 
@@ -58,3 +60,5 @@ const char *keyName(int key);
 
 // A key-binding entry waits for its new key.
 extern bool waitingForKey;
+
+} // namespace candles

@@ -1,13 +1,15 @@
 // The per-frame overlay: frame-rate counter, menu and console drawn with the
 // bitmap font over the finished scene.
-#include "interaction/overlay.h"
+#include <candles/interaction/overlay.h>
 
-#include "interaction/frame_graph.h"
-#include "interaction/menu.h"
-#include "render/render_device.h"
-#include "shell/application.h"
+#include <candles/interaction/frame_graph.h>
+#include <candles/interaction/menu.h>
+#include <candles/render/render_device.h>
+#include <candles/shell/application.h>
 
 #include <algorithm>
+
+namespace candles {
 
 void applyTextState(Application &a) {
     a.renderer->setTexture(0, a.fontTexture);
@@ -74,3 +76,5 @@ void Application::drawOverlay() {
         drawText("_", x, 0.9f, cw, 0.1f, 1, 1, 1);
     }
 }
+
+} // namespace candles

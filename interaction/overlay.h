@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace candles {
+
 // Frame rates of the last 15 frames in which the counter was drawn; zero at
 // start, and a zero sample never counts.
 extern float fpsSamples[15];
@@ -15,3 +17,5 @@ class Application;
 // Selects and applies what overlay text is drawn with: the font texture,
 // alpha blending, no depth test, colour writes only.
 void applyTextState(Application &a);
+
+} // namespace candles

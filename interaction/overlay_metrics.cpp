@@ -1,8 +1,10 @@
 // Measurements for the overlay: text widths in character widths and the
 // median-filtered frame rate.
-#include "interaction/overlay.h"
+#include <candles/interaction/overlay.h>
 
-#include "shell/application.h"
+#include <candles/shell/application.h>
+
+namespace candles {
 
 float fpsSamples[15];
 int32_t fpsIndex;
@@ -31,3 +33,5 @@ float Application::fpsEstimate() {
     }
     return result;
 }
+
+} // namespace candles

@@ -1,10 +1,10 @@
 // takeScreenshot: the frame as a PNG in the desktop folder. The file is
 // created exclusively, so an existing screenshot is never overwritten.
-#include "interaction/screenshot.h"
+#include <candles/interaction/screenshot.h>
 
-#include "core/user_folders.h"
-#include "image/image.h"
-#include "shell/application.h"
+#include <candles/core/user_folders.h>
+#include <candles/image/image.h>
+#include <candles/shell/application.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+namespace candles {
 
 NewFileResult writeNewFile(const char *path, const void *bytes, size_t size) {
     int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -63,3 +65,5 @@ void Application::takeScreenshot() {
             return;
     }
 }
+
+} // namespace candles

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace candles {
+
 enum NewFileResult {
     NEW_FILE_WRITTEN,
     NEW_FILE_EXISTS, // the name is taken; nothing was touched
@@ -12,3 +14,5 @@ enum NewFileResult {
 
 // Writes bytes to a file that must not exist yet.
 NewFileResult writeNewFile(const char *path, const void *bytes, size_t size);
+
+} // namespace candles

@@ -1,16 +1,18 @@
 // drawTimedemoPlot: the run's frame times as a line chart in an Rgb8 image,
 // with the writing sampled from the bitmap font's texture as the overlay
 // would draw it.
-#include "interaction/timedemo_plot.h"
+#include <candles/interaction/timedemo_plot.h>
 
-#include "image/image.h"
-#include "shell/application.h"
+#include <candles/image/image.h>
+#include <candles/shell/application.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+namespace candles {
 
 namespace {
 
@@ -243,3 +245,5 @@ void drawTimedemoPlot(Image &image, const float *times, unsigned count, const ch
         titleHeight *= (float(W) - 24) / titleWidth;
     font.draw(canvas, title, 12, 10, titleHeight, TEXT);
 }
+
+} // namespace candles

@@ -3,6 +3,8 @@
 // in software into an Image with the bitmap font's glyphs and texture.
 #pragma once
 
+namespace candles {
+
 struct FontGlyph;
 class Image;
 
@@ -18,3 +20,5 @@ void framePercentiles(const float *times, unsigned count, double &median, double
 // has no writing.
 void drawTimedemoPlot(Image &image, const float *times, unsigned count, const char *title,
                       const FontGlyph *glyphs, const Image *fontTexture);
+
+} // namespace candles

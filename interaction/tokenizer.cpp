@@ -1,7 +1,9 @@
 // Tokenizer of console command lines.
-#include "interaction/tokenizer.h"
+#include <candles/interaction/tokenizer.h>
 
 #include <cstring>
+
+namespace candles {
 
 static bool isWhitespace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 static bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -84,3 +86,5 @@ const char *Tokenizer::restOfLine() {
     }
     return line;
 }
+
+} // namespace candles

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace candles {
+
 class Tokenizer {
 public:
     struct Buffer {
@@ -34,3 +36,5 @@ private:
 };
 
 bool isLetterOrUnderscore(char c);
+
+} // namespace candles

@@ -1,13 +1,15 @@
 // The console commands reload, graph and vsync.
-#include "interaction/tool_commands.h"
+#include <candles/interaction/tool_commands.h>
 
-#include "interaction/frame_graph.h"
-#include "render/gl_api.h"
-#include "render/render_device.h"
-#include "shell/application.h"
+#include <candles/interaction/frame_graph.h>
+#include <candles/render/gl_api.h>
+#include <candles/render/render_device.h>
+#include <candles/shell/application.h>
 
 #include <cstdio>
 #include <cstring>
+
+namespace candles {
 
 bool reloadCommand(Application &a, String &response) {
     if (!a.renderer) {
@@ -50,3 +52,5 @@ bool vsyncCommand(Application &a, const char *argument, String &response) {
         response.append(" (the driver has no swap control)");
     return true;
 }
+
+} // namespace candles

@@ -4,7 +4,9 @@
 // returns processCommand's result.
 #pragma once
 
-#include "core/string.h"
+#include <candles/core/string.h>
+
+namespace candles {
 
 class Application;
 
@@ -12,3 +14,5 @@ bool reloadCommand(Application &a, String &response);
 bool graphCommand(String &response);
 // argument: the token after the command word, or null.
 bool vsyncCommand(Application &a, const char *argument, String &response);
+
+} // namespace candles

@@ -213,7 +213,9 @@ constexpr GLenum GL_RENDERBUFFER_EXT = 0x8D41;
 #define GL_CORE(ret, name, params) extern ret(GL_STDCALL *name) params;
 #define GL_EXTENSION(group, ret, name, params) extern ret(GL_STDCALL *name) params;
 #define GL_FLAG(name) extern bool name;
-#include "render/gl_entry_points.def"
+#include <candles/render/gl_entry_points.def>
+
+namespace candles {
 
 // Looks an entry point up by name in the current context; null if absent.
 typedef void *(*GLProcLoader)(const char *name);
@@ -243,3 +245,5 @@ bool isExtensionSupported(const char *extensions, const char *name);
 
 // Every flag false (what the process starts with).
 void clearExtensionFlags();
+
+} // namespace candles

@@ -1,16 +1,18 @@
 // The OpenGL context of the window: the pixel format with its multisample
 // fallback, the entry points and extensions, the render device, presenting,
 // the viewport, text drawing and the frame capture.
-#include "render/gl_application.h"
+#include <candles/render/gl_application.h>
 
-#include "image/image.h"
-#include "render/gl_api.h"
-#include "render/overlay_shapes.h"
-#include "render/render_device.h"
-#include "core/error_log.h"
-#include "shell/platform.h"
+#include <candles/image/image.h>
+#include <candles/render/gl_api.h>
+#include <candles/render/overlay_shapes.h>
+#include <candles/render/render_device.h>
+#include <candles/core/error_log.h>
+#include <candles/shell/platform.h>
 
 #include <cstring>
+
+namespace candles {
 
 namespace {
 
@@ -211,3 +213,5 @@ void GLApplication::drawText(const char *text, float x, float y, float charWidth
     }
     glEnd();
 }
+
+} // namespace candles

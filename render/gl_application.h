@@ -4,8 +4,10 @@
 // frame buffer.
 #pragma once
 
-#include "shell/application.h"
-#include "shell/platform.h"
+#include <candles/shell/application.h>
+#include <candles/shell/platform.h>
+
+namespace candles {
 
 // Buffer sizes the application asks for; selectPixelFormat may change them.
 struct PixelFormatRequest : BufferBits {
@@ -37,3 +39,5 @@ public:
                   float g, float b) override;
     bool captureScreenshot(Image &image) override;
 };
+
+} // namespace candles

@@ -2,9 +2,11 @@
 // rule, and the entry points of the extensions found. The WGL flags take
 // their GLX equivalents; the window system's pixel formats are chosen by
 // attributes through the platform, so WGL_ARB_pixel_format always holds.
-#include "render/gl_api.h"
+#include <candles/render/gl_api.h>
 
 #include <cstring>
+
+namespace candles {
 
 bool isExtensionSupported(const char *extensions, const char *name) {
     if (!extensions || !name || !*name)
@@ -152,3 +154,5 @@ void loadExtensions(const char *glExtensions, const char *windowSystemExtensions
             loadGroup(row.group, loader);
     }
 }
+
+} // namespace candles

@@ -2,12 +2,14 @@
 // point of render/gl_entry_points.def (expanded from the list at compile
 // time), and the stubs that answer queries: name generation, object
 // tracking, scripted limits, strings and locations.
-#include "render/gl_recorder.h"
+#include <candles/render/gl_recorder.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
+
+namespace candles {
 
 namespace {
 
@@ -15,20 +17,20 @@ namespace {
 enum GLFunction : int {
 #define GL_CORE(ret, name, params) IDX_##name,
 #define GL_EXTENSION(group, ret, name, params) IDX_##name,
-#include "render/gl_entry_points.def"
+#include <candles/render/gl_entry_points.def>
     functionCount
 };
 
 const char *const functionNames[] = {
 #define GL_CORE(ret, name, params) #name,
 #define GL_EXTENSION(group, ret, name, params) #name,
-#include "render/gl_entry_points.def"
+#include <candles/render/gl_entry_points.def>
 };
 
 void **const functionPointers[] = {
 #define GL_CORE(ret, name, params) reinterpret_cast<void **>(&name),
 #define GL_EXTENSION(group, ret, name, params) reinterpret_cast<void **>(&name),
-#include "render/gl_entry_points.def"
+#include <candles/render/gl_entry_points.def>
 };
 
 GLRecorder *active = nullptr;
@@ -435,7 +437,7 @@ void *const *stubs() {
     static void *table[functionCount] = {
 #define GL_CORE(ret, name, params) stubOf<IDX_##name>(name),
 #define GL_EXTENSION(group, ret, name, params) stubOf<IDX_##name>(name),
-#include "render/gl_entry_points.def"
+#include <candles/render/gl_entry_points.def>
     };
     static const bool answered = [] {
 // The explicit type makes a stub that does not match its entry point fail to compile.
@@ -568,3 +570,5 @@ void *glRecorderProcAddress(const char *name) {
 }
 
 int glRecorderFunctionIndex(const char *name) { return indexOf(name); }
+
+} // namespace candles

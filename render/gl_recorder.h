@@ -4,13 +4,15 @@
 // values, and can forward each call to the driver underneath.
 #pragma once
 
-#include "render/gl_api.h"
+#include <candles/render/gl_api.h>
 
 #include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+namespace candles {
 
 struct GLCall {
     int function; // index into the recorder's function table
@@ -83,3 +85,5 @@ void removeGLRecorder();
 void *glRecorderProcAddress(const char *name);
 // Index of a function in the recorder's table, -1 if unknown.
 int glRecorderFunctionIndex(const char *name);
+
+} // namespace candles

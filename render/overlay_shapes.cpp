@@ -1,7 +1,9 @@
 // Overlay rectangles as one batch of immediate-mode quads.
-#include "render/overlay_shapes.h"
+#include <candles/render/overlay_shapes.h>
 
-#include "render/gl_api.h"
+#include <candles/render/gl_api.h>
+
+namespace candles {
 
 void loadOverlayMatrices() {
     glMatrixMode(GL_MODELVIEW);
@@ -25,3 +27,5 @@ void drawOverlayRects(const OverlayShape *rects, int count) {
     }
     glEnd();
 }
+
+} // namespace candles

@@ -3,6 +3,8 @@
 // back buffer, drawn in immediate mode under the state last applied.
 #pragma once
 
+namespace candles {
+
 struct OverlayShape {
     float x0, y0, x1, y1; // opposite corners
     float r, g, b, a;
@@ -13,3 +15,5 @@ struct OverlayShape {
 void loadOverlayMatrices();
 // One batch; loads the overlay's matrices first.
 void drawOverlayRects(const OverlayShape *rects, int count);
+
+} // namespace candles

@@ -1,12 +1,14 @@
 // Reloading shaders and textures from their files while the program runs:
 // the new objects are built beside the old ones and take their handles only
 // once complete, so a file that fails to build leaves the old ones in use.
-#include "render/render_device.h"
+#include <candles/render/render_device.h>
 
-#include "core/error_log.h"
+#include <candles/core/error_log.h>
 
 #include <cctype>
 #include <cstring>
+
+namespace candles {
 
 namespace {
 
@@ -150,3 +152,5 @@ bool RenderDevice::reloadAll(std::vector<std::string> &lines) {
         ok = reloadTexture(TextureHandle(i), lines) && ok;
     return ok;
 }
+
+} // namespace candles

@@ -1,6 +1,8 @@
 // The device's tables and its state cache: selection, apply, and the change
 // operations that call OpenGL only when the cached value differs.
-#include "render/render_device.h"
+#include <candles/render/render_device.h>
+
+namespace candles {
 
 GLenum textureTarget(TextureType type) {
     switch (type) {
@@ -501,3 +503,5 @@ void GLRenderDevice::restoreBinding(GLenum target) {
         name = textures[unsigned(c)].glTexture;
     glBindTexture(target, name);
 }
+
+} // namespace candles

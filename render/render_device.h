@@ -4,16 +4,18 @@
 // implementation; render targets are frame-buffer objects.
 #pragma once
 
-#include "core/array.h"
-#include "core/file_watcher.h"
-#include "core/string.h"
-#include "core/vec.h"
-#include "image/image.h"
-#include "render/gl_api.h"
+#include <candles/core/array.h>
+#include <candles/core/file_watcher.h>
+#include <candles/core/string.h>
+#include <candles/core/vec.h>
+#include <candles/image/image.h>
+#include <candles/render/gl_api.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace candles {
 
 typedef int TextureHandle;
 typedef int ShaderHandle;
@@ -296,3 +298,5 @@ private:
     void restoreBinding(GLenum target);
     void uploadLevels(const TextureRecord &record, Image *image, GLenum uploadTarget);
 };
+
+} // namespace candles

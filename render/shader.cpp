@@ -1,15 +1,17 @@
 // Shaders: the .shd file with its vertex and fragment sections, the sources
 // built from it, and compiling and linking through the ARB shader objects.
-#include "render/render_device.h"
-#include "render/shader_file.h"
+#include <candles/render/render_device.h>
+#include <candles/render/shader_file.h>
 
-#include "core/asset_path.h"
-#include "core/error_log.h"
-#include "core/file.h"
-#include "core/string.h"
+#include <candles/core/asset_path.h>
+#include <candles/core/error_log.h>
+#include <candles/core/file.h>
+#include <candles/core/string.h>
 
 #include <cstring>
 #include <vector>
+
+namespace candles {
 
 namespace {
 
@@ -157,3 +159,5 @@ void GLRenderDevice::releaseShader(ShaderRecord &record) {
     glDeleteObjectARB(record.fragmentShader);
     glDeleteObjectARB(record.program);
 }
+
+} // namespace candles

@@ -2,7 +2,9 @@
 // section, in either order, each running to the other marker or the end.
 #pragma once
 
-#include "core/string.h"
+#include <candles/core/string.h>
+
+namespace candles {
 
 // Splits the NUL-terminated text of the shader file `fileName` into the
 // sources of its two stages (replacing what they held), each after
@@ -11,3 +13,5 @@
 // markers. A section missing is one line in the error log and false.
 bool splitShaderFile(char *text, const char *fileName, const char *extraDefines,
                      String &vertexSource, String &fragmentSource);
+
+} // namespace candles

@@ -1,12 +1,14 @@
 // Textures from images and render targets as frame-buffer objects: the
 // loaders that build texture records and the OpenGL creation and release.
-#include "render/render_device.h"
+#include <candles/render/render_device.h>
 
-#include "core/asset_path.h"
-#include "core/string.h"
-#include "core/error_log.h"
+#include <candles/core/asset_path.h>
+#include <candles/core/string.h>
+#include <candles/core/error_log.h>
 
 #include <cstring>
+
+namespace candles {
 
 namespace {
 
@@ -334,3 +336,5 @@ void GLRenderDevice::releaseTexture(TextureRecord &record) {
     }
     glDeleteTextures(1, &record.glTexture);
 }
+
+} // namespace candles

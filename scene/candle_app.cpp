@@ -2,19 +2,21 @@
 // passes: glow target (candles depth-only, flames additive), two blur passes
 // that feed the glow back into the next frame, four summed light passes,
 // the flames, and the orange composite.
-#include "scene/candle_app.h"
+#include <candles/scene/candle_app.h>
 
-#include "render/gl_api.h"
-#include "scene/model.h"
-#include "scene/particle_system.h"
-#include "core/asset_path.h"
-#include "core/error_log.h"
-#include "shell/shell.h"
+#include <candles/render/gl_api.h>
+#include <candles/scene/model.h>
+#include <candles/scene/particle_system.h>
+#include <candles/core/asset_path.h>
+#include <candles/core/error_log.h>
+#include <candles/shell/shell.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <string>
+
+namespace candles {
 
 int swapA = 0, swapB = 0;
 float lastPhase = 1.0f;
@@ -338,3 +340,5 @@ void CandleApp::drawFullscreenQuad() {
     glVertex2f(-1, 1);
     glEnd();
 }
+
+} // namespace candles

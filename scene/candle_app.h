@@ -4,9 +4,11 @@
 // target added over the frame in orange.
 #pragma once
 
-#include "core/vec.h"
-#include "render/gl_application.h"
-#include "render/render_device.h"
+#include <candles/core/vec.h>
+#include <candles/render/gl_application.h>
+#include <candles/render/render_device.h>
+
+namespace candles {
 
 class VBOModel;
 class ParticleSystem;
@@ -53,3 +55,5 @@ const vec3 candleBasePositions[4] = {{-150, 0, 0}, {-50, 0, 0}, {50, 0, 0}, {150
 // Where the candles stand at scene time `time`: picks a new pair from the
 // shared generator whenever the 0.7 s period wraps (and on the first call).
 void animateCandles(float time, vec3 positions[4]);
+
+} // namespace candles

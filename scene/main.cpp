@@ -1,7 +1,9 @@
 // The demo's entry: the single CandleApp, built during static
 // initialisation, and the shell's entry function.
-#include "scene/candle_app.h"
-#include "shell/shell.h"
+#include <candles/scene/candle_app.h>
+#include <candles/shell/shell.h>
+
+using namespace candles;
 
 namespace {
 

@@ -1,15 +1,17 @@
 // Model and VBOModel data: batches, the .omdl reader with its consistency
 // checks, and the writer the asset generator uses.
-#include "scene/model.h"
+#include <candles/scene/model.h>
 
-#include "core/asset_path.h"
-#include "core/error_log.h"
-#include "core/file.h"
-#include "core/string.h"
+#include <candles/core/asset_path.h>
+#include <candles/core/error_log.h>
+#include <candles/core/file.h>
+#include <candles/core/string.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+namespace candles {
 
 Batch::Batch()
     : vertices(nullptr), indices(nullptr), nVertices(0), nIndices(0), vertexSize(0), indexSize(0),
@@ -262,3 +264,5 @@ bool Model::saveToFile(const char *fileName) const {
         std::remove(fileName);
     return ok;
 }
+
+} // namespace candles

@@ -3,11 +3,13 @@
 // batches into vertex buffer objects and draws them.
 #pragma once
 
-#include "core/array.h"
+#include <candles/core/array.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+namespace candles {
 
 enum {
     ATTRIBUTE_POSITION = 0,
@@ -108,3 +110,5 @@ public:
 uint32_t attributeSize(const AttributeFormat &f);
 // Why the batch would read outside its data, or null when it is consistent.
 const char *checkBatch(const Batch &batch);
+
+} // namespace candles

@@ -1,9 +1,11 @@
 // ParticleSystem: spawning with a fractional carry, semi-implicit Euler
 // integration, constant-time removal and the quad vertex array.
-#include "scene/particle_system.h"
+#include <candles/scene/particle_system.h>
 
 #include <cmath>
 #include <cstdlib>
+
+namespace candles {
 
 int nextRandom() {
     // RAND_MAX is 32767 where the demo was born; glibc gives 31 bits.
@@ -106,3 +108,5 @@ const ParticleVertex *ParticleSystem::getVertexArray(const vec3 &right, const ve
     }
     return reinterpret_cast<const ParticleVertex *>(vertexBuffer);
 }
+
+} // namespace candles

@@ -2,10 +2,12 @@
 // camera-facing coloured quads in a vertex array. Knows nothing of OpenGL.
 #pragma once
 
-#include "core/array.h"
-#include "core/vec.h"
+#include <candles/core/array.h>
+#include <candles/core/vec.h>
 
 #include <cstddef>
+
+namespace candles {
 
 // The process-wide generator shared by the particles and the candle picks:
 // C rand() (never reseeded) reduced to 0..32767 on every platform.
@@ -61,3 +63,5 @@ public:
     ParticleSystem(const ParticleSystem &) = delete;
     ParticleSystem &operator=(const ParticleSystem &) = delete;
 };
+
+} // namespace candles

@@ -1,10 +1,12 @@
 // VBOModel's OpenGL side: buffer objects per batch and the draw through
 // client arrays, from the buffers when they exist.
-#include "scene/model.h"
+#include <candles/scene/model.h>
 
-#include "render/gl_api.h"
+#include <candles/render/gl_api.h>
 
 #include <cstdint>
+
+namespace candles {
 
 namespace {
 
@@ -111,3 +113,5 @@ void VBOModel::draw() {
             glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
     }
 }
+
+} // namespace candles

@@ -1,21 +1,23 @@
 // Start-up, the window passes with their frame loops, the window's event
 // effects and shutdown.
-#include "shell/shell.h"
+#include <candles/shell/shell.h>
 
-#include "image/image.h"
-#include "interaction/frame_capture.h"
-#include "shell/application.h"
-#include "shell/command_line.h"
-#include "shell/display_modes.h"
-#include "shell/keys.h"
-#include "core/error_log.h"
-#include "shell/platform.h"
-#include "shell/settings_store.h"
+#include <candles/image/image.h>
+#include <candles/interaction/frame_capture.h>
+#include <candles/shell/application.h>
+#include <candles/shell/command_line.h>
+#include <candles/shell/display_modes.h>
+#include <candles/shell/keys.h>
+#include <candles/core/error_log.h>
+#include <candles/shell/platform.h>
+#include <candles/shell/settings_store.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+namespace candles {
 
 Platform *platform;
 
@@ -447,3 +449,5 @@ int runApplication(int argc, char **argv) {
     }
     return exitCode;
 }
+
+} // namespace candles

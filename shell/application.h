@@ -3,15 +3,17 @@
 // clock, flags). The single object of the most derived class is `app`.
 #pragma once
 
-#include "core/string.h"
-#include "core/vec.h"
-#include "interaction/font.h"
+#include <candles/core/string.h>
+#include <candles/core/vec.h>
+#include <candles/interaction/font.h>
 
-#include "core/array.h"
+#include <candles/core/array.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <vector>
+
+namespace candles {
 
 class RenderDevice;
 class Image;
@@ -199,3 +201,5 @@ extern int32_t clientWidth, clientHeight;
 void setCursorVisible(bool visible);
 void closeWindow();
 void toggleFullscreen();
+
+} // namespace candles

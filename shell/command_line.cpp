@@ -1,14 +1,16 @@
 // Parsing of the scripting options.
-#include "shell/command_line.h"
+#include <candles/shell/command_line.h>
 
-#include "image/image.h"
-#include "shell/shell.h"
+#include <candles/image/image.h>
+#include <candles/shell/shell.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+namespace candles {
 
 CommandLine commandLine;
 
@@ -179,3 +181,5 @@ const char *programName() { return name; }
 void printError(const char *text) { printLines("", text); }
 
 void printWarning(const char *text) { printLines("warning: ", text); }
+
+} // namespace candles

@@ -2,9 +2,11 @@
 // behaves as it always has. Parsed once by runApplication.
 #pragma once
 
-#include "core/array.h"
+#include <candles/core/array.h>
 
 #include <cstdio>
+
+namespace candles {
 
 struct CommandLine {
     int frames = -1;                      // close the window after this many frames; -1 none
@@ -37,3 +39,5 @@ void resetCommandLine();
 void printUsage(FILE *out);
 // What programName() reports: the last component of argv0.
 void setProgramName(const char *argv0);
+
+} // namespace candles

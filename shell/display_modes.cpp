@@ -1,9 +1,11 @@
 // Display-mode list and time-stamp calibration over the platform layer.
-#include "shell/display_modes.h"
+#include <candles/shell/display_modes.h>
 
-#include "shell/application.h"
+#include <candles/shell/application.h>
 
 #include <cstdlib>
+
+namespace candles {
 
 namespace {
 
@@ -146,3 +148,5 @@ uint64_t calibrateTickRate() {
         dq = 1;
     return (t1 - t0) * f / dq;
 }
+
+} // namespace candles

@@ -3,10 +3,12 @@
 // calibration of the time-stamp counter.
 #pragma once
 
-#include "core/array.h"
-#include "shell/platform.h"
+#include <candles/core/array.h>
+#include <candles/shell/platform.h>
 
 #include <cstdint>
+
+namespace candles {
 
 struct DisplayMode {
     int32_t width;
@@ -42,3 +44,5 @@ public:
 // Time-stamp-counter ticks per second, measured against the platform's
 // monotonic counter over a busy wait of 1,000,000 increments.
 uint64_t calibrateTickRate();
+
+} // namespace candles

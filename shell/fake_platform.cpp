@@ -1,9 +1,11 @@
 // The recording platform for tests.
-#include "shell/fake_platform.h"
+#include <candles/shell/fake_platform.h>
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+
+namespace candles {
 
 namespace {
 
@@ -292,3 +294,5 @@ bool FakePlatform::setSwapInterval(int interval) {
     swapInterval = interval;
     return true;
 }
+
+} // namespace candles

@@ -4,12 +4,14 @@
 // that can fail.
 #pragma once
 
-#include "shell/platform.h"
+#include <candles/shell/platform.h>
 
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace candles {
 
 class FakePlatform : public Platform {
 public:
@@ -119,3 +121,5 @@ public:
 private:
     int windowSerial = 0;
 };
+
+} // namespace candles

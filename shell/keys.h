@@ -4,6 +4,8 @@
 // ASCII codes ('A' .. 'Z', '0' .. '9').
 #pragma once
 
+namespace candles {
+
 enum VirtualKey : unsigned {
     VK_BACK = 8,
     VK_TAB = 9,
@@ -75,3 +77,5 @@ enum VirtualKey : unsigned {
     VK_OEM_6 = 221, // ]
     VK_OEM_7 = 222, // '
 };
+
+} // namespace candles

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace candles {
+
 // One screen mode as the platform describes it. The four numbers are what the
 // shell chooses by; the rest is handed back unchanged to switch to the mode.
 struct PlatformDisplayMode {
@@ -139,3 +141,5 @@ extern Platform *platform;
 
 // The SDL2 implementation (platform_sdl.cpp), created by runApplication.
 Platform *createSDLPlatform();
+
+} // namespace candles

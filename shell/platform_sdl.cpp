@@ -2,11 +2,11 @@
 // events turned into the shell's, SDL keys turned into Windows virtual-key
 // codes, display modes of display 0, cursor, clipboard, message boxes and
 // the clocks. The only file besides the tests that sees SDL.
-#include "shell/platform.h"
+#include <candles/shell/platform.h>
 
-#include "shell/keys.h"
+#include <candles/shell/keys.h>
 
-#include "core/error_log.h"
+#include <candles/core/error_log.h>
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -19,6 +19,8 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <x86intrin.h>
 #endif
+
+namespace candles {
 
 namespace {
 
@@ -664,3 +666,5 @@ public:
 } // namespace
 
 Platform *createSDLPlatform() { return new SDLPlatform(); }
+
+} // namespace candles

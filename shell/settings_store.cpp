@@ -1,11 +1,11 @@
 // Settings file reading, change tracking and the atomic rewrite.
-#include "shell/settings_store.h"
+#include <candles/shell/settings_store.h>
 
-#include "core/file.h"
-#include "core/string.h"
-#include "core/user_folders.h"
-#include "shell/application.h"
-#include "shell/shell.h"
+#include <candles/core/file.h>
+#include <candles/core/string.h>
+#include <candles/core/user_folders.h>
+#include <candles/shell/application.h>
+#include <candles/shell/shell.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -15,6 +15,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace candles {
 
 SettingsStore settings;
 
@@ -332,3 +334,5 @@ void saveSettings() {
         settings.setBool("VSync", vsync);
     settings.saveToRegistry();
 }
+
+} // namespace candles

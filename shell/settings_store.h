@@ -5,12 +5,14 @@
 // shell state.
 #pragma once
 
-#include "core/array.h"
+#include <candles/core/array.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace candles {
 
 struct SettingEntry {
     char *name; // owned; the spelling in which it was first read or set
@@ -75,3 +77,5 @@ extern SettingsStore settings;
 void loadSettings();
 // Shutdown: stores the saved variables and writes what changed.
 void saveSettings();
+
+} // namespace candles

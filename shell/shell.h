@@ -3,6 +3,8 @@
 // initialisation. main() is `return runApplication(argc, argv);`.
 #pragma once
 
+namespace candles {
+
 int runApplication(int argc, char **argv);
 
 // The status runApplication returns when start-up and the windows succeeded
@@ -30,3 +32,5 @@ const char *applicationName();
 const char *applicationVersion();
 // The settings folder's name under $XDG_CONFIG_HOME: the company, else the name.
 const char *settingsFolderName();
+
+} // namespace candles

@@ -1,17 +1,19 @@
 // The process-wide shell state with its defaults, and the base operations of
 // Application that the shell itself supplies.
-#include "shell/application.h"
+#include <candles/shell/application.h>
 
-#include "core/version.h"
-#include "shell/display_modes.h"
-#include "shell/platform.h"
-#include "shell/shell.h"
+#include <candles/core/version.h>
+#include <candles/shell/display_modes.h>
+#include <candles/shell/platform.h>
+#include <candles/shell/shell.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+namespace candles {
 
 Application *app;
 
@@ -138,3 +140,5 @@ void toggleFullscreen() {
     }
     fullscreen = !fullscreen;
 }
+
+} // namespace candles

@@ -1,6 +1,6 @@
 // The image library against its peers on the same input in the same run:
 // libpng called directly, memcpy, libsquish and stb_image_resize.
-#include "image/image.h"
+#include <candles/image/image.h>
 
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -13,6 +13,8 @@
 #include <cstring>
 #include <unistd.h>
 #include <vector>
+
+using namespace candles;
 
 namespace {
 

@@ -3,8 +3,8 @@
 // each frame as the read-back makes it, the queue, the workers, the files)
 // and frames per second encoded to memory by as many threads with nothing
 // else to do.
-#include "image/image.h"
-#include "interaction/frame_capture.h"
+#include <candles/image/image.h>
+#include <candles/interaction/frame_capture.h>
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+using namespace candles;
 
 namespace fs = std::filesystem;
 

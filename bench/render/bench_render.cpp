@@ -1,10 +1,12 @@
 // The state cache's own cost per draw, on the recording table in counting
 // mode (no driver underneath): a typical draw's selection and apply, and
 // the GL calls it leaves after the cache.
-#include "render/gl_recorder.h"
-#include "render/render_device.h"
+#include <candles/render/gl_recorder.h>
+#include <candles/render/render_device.h>
 
 #include <benchmark/benchmark.h>
+
+using namespace candles;
 
 namespace {
 

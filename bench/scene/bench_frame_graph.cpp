@@ -2,15 +2,17 @@
 // counter, as by default) with the graph off and on, in a real 800 x 600
 // window on the driver, each pass finished with glFinish so the driver's
 // drawing is counted too. The difference of the two is the graph's cost.
-#include "interaction/frame_graph.h"
-#include "render/gl_api.h"
-#include "render/gl_application.h"
-#include "render/render_device.h"
-#include "shell/platform.h"
+#include <candles/interaction/frame_graph.h>
+#include <candles/render/gl_api.h>
+#include <candles/render/gl_application.h>
+#include <candles/render/render_device.h>
+#include <candles/shell/platform.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+
+using namespace candles;
 
 namespace {
 

@@ -1,17 +1,19 @@
 // CPU cost of the scene's parts: the flame's update and vertex array per
 // frame, reading the candle model, and a whole drawFrame issued into the
 // counting GL table (no driver).
-#include "render/gl_recorder.h"
-#include "render/render_device.h"
-#include "scene/candle_app.h"
-#include "scene/model.h"
-#include "scene/particle_system.h"
+#include <candles/render/gl_recorder.h>
+#include <candles/render/render_device.h>
+#include <candles/scene/candle_app.h>
+#include <candles/scene/model.h>
+#include <candles/scene/particle_system.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <unistd.h>
 #include <vector>
+
+using namespace candles;
 
 namespace {
 

@@ -3,11 +3,11 @@
 // format that only clears and swaps, each in a process of its own with a
 // fresh settings folder; the figures are medians over the rounds of each
 // run's median frame. Runs from build/bin (the demo's working directory).
-#include "render/gl_api.h"
-#include "render/gl_recorder.h"
-#include "scene/candle_app.h"
-#include "shell/platform.h"
-#include "shell/shell.h"
+#include <candles/render/gl_api.h>
+#include <candles/render/gl_recorder.h>
+#include <candles/scene/candle_app.h>
+#include <candles/shell/platform.h>
+#include <candles/shell/shell.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +20,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+using namespace candles;
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace candles;
+
 namespace {
 
 const float HALF_SIZE = 60; // the cube's half edge, in world units

@@ -1,6 +1,6 @@
 // Asset lookup: the working directory, the executable's folder and the data
 // folder, in that order, and the line that names every folder tried.
-#include "core/asset_path.h"
+#include <candles/core/asset_path.h>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+
+using namespace candles;
 
 namespace fs = std::filesystem;
 

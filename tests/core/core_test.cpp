@@ -1,13 +1,15 @@
 // String growth, editing and formatting; Array growth and removals; the
 // matrix elements that decide what is drawn.
-#include "core/array.h"
-#include "core/string.h"
-#include "core/vec.h"
+#include <candles/core/array.h>
+#include <candles/core/string.h>
+#include <candles/core/vec.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+
+using namespace candles;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // FileWatcher in both of its ways: inotify and the modification-time check.
 // Each sees in-place writes, saves that rename a new file over the old one,
 // files that appear after the watch began, and nothing of other files.
-#include "core/file_watcher.h"
+#include <candles/core/file_watcher.h>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+
+using namespace candles;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Whole-file reading and the per-user folders.
-#include "core/file.h"
-#include "core/user_folders.h"
+#include <candles/core/file.h>
+#include <candles/core/user_folders.h>
 #include "tests/core/saved_env.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace candles;
 
 namespace {
 

@@ -3,13 +3,15 @@
 // file, the bytes needed and the limit.
 #include "tests/image/test_util.h"
 
-#include "core/error_log.h"
+#include <candles/core/error_log.h>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <fstream>
 #include <string>
+
+using namespace candles;
 
 static void appendChunk(Bytes &png, const char *type, const Bytes &data) {
     Bytes length(4);

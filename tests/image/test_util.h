@@ -1,12 +1,14 @@
 // Small helpers shared by the image tests.
 #pragma once
 
-#include "image/image.h"
+#include <candles/image/image.h>
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
+
+using namespace candles;
 
 using Bytes = std::vector<unsigned char>;
 

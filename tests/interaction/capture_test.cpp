@@ -1,9 +1,9 @@
 // Frame capture on its worker threads and the timedemo's picture, without a
 // window: frames are made in memory, files checked on disk.
-#include "image/image.h"
-#include "interaction/frame_capture.h"
-#include "interaction/timedemo_plot.h"
-#include "shell/application.h"
+#include <candles/image/image.h>
+#include <candles/interaction/frame_capture.h>
+#include <candles/interaction/timedemo_plot.h>
+#include <candles/shell/application.h>
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+
+using namespace candles;
 
 namespace fs = std::filesystem;
 

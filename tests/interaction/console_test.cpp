@@ -1,8 +1,10 @@
 // The console: editing, commands and their responses, the clipboard copy and
 // the tokenizer.
-#include "shell/keys.h"
-#include "interaction/tokenizer.h"
+#include <candles/shell/keys.h>
+#include <candles/interaction/tokenizer.h>
 #include "test_app.h"
+
+using namespace candles;
 
 namespace {
 

@@ -1,10 +1,12 @@
 // Demo recording and playback, the demo commands and the timedemo summary.
-#include "shell/keys.h"
-#include "shell/shell.h"
+#include <candles/shell/keys.h>
+#include <candles/shell/shell.h>
 #include "temp_dir.h"
 #include "test_app.h"
 
 #include <sys/stat.h>
+
+using namespace candles;
 
 namespace {
 

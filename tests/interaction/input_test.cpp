@@ -1,8 +1,10 @@
 // Key dispatch order, camera movement and mouse look.
-#include "shell/keys.h"
+#include <candles/shell/keys.h>
 #include "test_app.h"
 
 #include <cmath>
+
+using namespace candles;
 
 namespace {
 

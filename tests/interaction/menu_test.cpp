@@ -1,7 +1,9 @@
 // Menu pages, navigation, toggles, key binding and the key names.
-#include "shell/keys.h"
-#include "shell/display_modes.h"
+#include <candles/shell/keys.h>
+#include <candles/shell/display_modes.h>
 #include "test_app.h"
+
+using namespace candles;
 
 namespace {
 

@@ -1,9 +1,11 @@
 // The overlay's drawing: its render state, the counter, the menu layout and
 // colours, the console rows and cursor; and drawText's GL calls.
-#include "render/gl_application.h"
-#include "render/gl_recorder.h"
-#include "render/render_device.h"
+#include <candles/render/gl_application.h>
+#include <candles/render/gl_recorder.h>
+#include <candles/render/render_device.h>
 #include "test_app.h"
+
+using namespace candles;
 
 namespace {
 

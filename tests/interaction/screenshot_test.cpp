@@ -1,11 +1,13 @@
 // The screenshot numbering in the desktop folder.
-#include "interaction/screenshot.h"
-#include "shell/keys.h"
+#include <candles/interaction/screenshot.h>
+#include <candles/shell/keys.h>
 #include "tests/core/saved_env.h"
 #include "temp_dir.h"
 #include "test_app.h"
 
 #include <sys/stat.h>
+
+using namespace candles;
 
 namespace {
 

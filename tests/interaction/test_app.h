@@ -4,21 +4,23 @@
 // state the layer reads.
 #pragma once
 
-#include "image/image.h"
-#include "interaction/demo.h"
-#include "interaction/frame_graph.h"
-#include "interaction/input.h"
-#include "interaction/menu.h"
-#include "interaction/overlay.h"
-#include "shell/application.h"
-#include "shell/command_line.h"
-#include "shell/fake_platform.h"
+#include <candles/image/image.h>
+#include <candles/interaction/demo.h>
+#include <candles/interaction/frame_graph.h>
+#include <candles/interaction/input.h>
+#include <candles/interaction/menu.h>
+#include <candles/interaction/overlay.h>
+#include <candles/shell/application.h>
+#include <candles/shell/command_line.h>
+#include <candles/shell/fake_platform.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
+
+using namespace candles;
 
 struct DrawnText {
     std::string text;

@@ -60,6 +60,16 @@ SOURCE_FOLDERS = ["core", "image", "render", "shell", "interaction", "scene", "t
 SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cpp", ".inc", ".def")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+# The framework's own headers, included by their installed path.
+OWN = "candles/"
+
+
+def own_include(m):
+    """The tree-relative path a project include names, or None for a system
+    header: <candles/core/x.h> is core/x.h, and "..." is taken as written."""
+    if m.group(1) == "<":
+        return m.group(2)[len(OWN):] if m.group(2).startswith(OWN) else None
+    return m.group(2)
 IDENTIFIER_CALL = re.compile(r"\b(gl[A-Z][A-Za-z0-9_]*)\s*\(")
 
 
@@ -127,8 +137,8 @@ def gl_entry_points(root):
             continue
         for line in text.splitlines():
             m = INCLUDE.match(line)
-            if m and m.group(1) == '"':
-                todo.append(m.group(2))
+            if m and own_include(m):
+                todo.append(own_include(m))
         names.update(re.findall(r"\b(gl[A-Z][A-Za-z0-9_]*)\b", strip_comments_and_literals(text)))
     return names
 
@@ -170,7 +180,7 @@ def check_file(root, path, gl_names):
         if re.match(r"SDL2?(/|_|\.h)", included) and path not in SDL_FILES:
             problems.append(f"{path}:{number}: includes {included}: only the SDL platform may")
             continue
-        target = resolve(root, path, included) if m.group(1) == '"' else None
+        target = resolve(root, path, own_include(m)) if own_include(m) else None
         if not target or own is None:
             continue
         theirs = layer_of(target)

@@ -2,9 +2,9 @@
 // the extensions the state cache and the loaders look at.
 #pragma once
 
-#include "render/gl_recorder.h"
-#include "render/render_device.h"
-#include "core/error_log.h"
+#include <candles/render/gl_recorder.h>
+#include <candles/render/render_device.h>
+#include <candles/core/error_log.h>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using namespace candles;
 
 typedef std::vector<std::string> Trace;
 

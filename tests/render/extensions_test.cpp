@@ -1,11 +1,13 @@
 // The extension matching rule and what loadExtensions sets and loads.
-#include "render/gl_api.h"
+#include <candles/render/gl_api.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
+
+using namespace candles;
 
 namespace {
 

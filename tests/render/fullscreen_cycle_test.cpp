@@ -2,10 +2,10 @@
 // windowed again, each window loading textures, render targets and shaders.
 // The framework's default font comes with every window. A counting recorder that forwards to the driver sees every GL object the
 // device makes and deletes, so each window's exit must leave none.
-#include "render/gl_application.h"
-#include "render/gl_recorder.h"
-#include "render/render_device.h"
-#include "shell/shell.h"
+#include <candles/render/gl_application.h>
+#include <candles/render/gl_recorder.h>
+#include <candles/render/render_device.h>
+#include <candles/shell/shell.h>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,8 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+using namespace candles;
 
 namespace {
 

@@ -1,14 +1,14 @@
 // GLApplication on the fake platform with the recording table: the pixel
 // format fallback, the accumulation-buffer width rule, present and the
 // device's life from initGraphics to exitGraphics.
-#include "render/gl_application.h"
-#include "render/gl_recorder.h"
-#include "render/render_device.h"
-#include "core/error_log.h"
-#include "shell/command_line.h"
-#include "shell/fake_platform.h"
-#include "shell/settings_store.h"
-#include "shell/shell.h"
+#include <candles/render/gl_application.h>
+#include <candles/render/gl_recorder.h>
+#include <candles/render/render_device.h>
+#include <candles/core/error_log.h>
+#include <candles/shell/command_line.h>
+#include <candles/shell/fake_platform.h>
+#include <candles/shell/settings_store.h>
+#include <candles/shell/shell.h>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+using namespace candles;
 
 namespace {
 

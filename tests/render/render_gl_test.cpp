@@ -2,11 +2,11 @@
 // platform: textures read back from OpenGL, decompression, a render target
 // drawn into and sampled, shader errors from the compiler, the frame
 // capture, present, and a context re-creation that leaves no object behind.
-#include "render/gl_application.h"
-#include "render/gl_recorder.h"
-#include "render/render_device.h"
-#include "core/error_log.h"
-#include "shell/platform.h"
+#include <candles/render/gl_application.h>
+#include <candles/render/gl_recorder.h>
+#include <candles/render/render_device.h>
+#include <candles/core/error_log.h>
+#include <candles/shell/platform.h>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,8 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+using namespace candles;
 
 namespace {
 

@@ -1,14 +1,16 @@
 // The generated assets, read back through the project's own readers: the
 // candle mesh's shape, normals and winding, the particle falloff, and the
 // font's glyph table and texture.
-#include "image/image.h"
-#include "scene/model.h"
+#include <candles/image/image.h>
+#include <candles/scene/model.h>
 #include "scene_fixture.h"
-#include "shell/application.h"
+#include <candles/shell/application.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+using namespace candles;
 
 namespace {
 

@@ -1,10 +1,10 @@
 // CandleApp against the recording GL table: init's flame, load's order and
 // its two refusals, the passes of drawFrame, the candle animation and
 // loadFont.
-#include "render/render_device.h"
-#include "scene/candle_app.h"
-#include "scene/model.h"
-#include "scene/particle_system.h"
+#include <candles/render/render_device.h>
+#include <candles/scene/candle_app.h>
+#include <candles/scene/model.h>
+#include <candles/scene/particle_system.h>
 #include "scene_fixture.h"
 
 #include <cmath>
@@ -13,6 +13,8 @@
 #include <cstring>
 #include <filesystem>
 #include <unistd.h>
+
+using namespace candles;
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The real demo under X: a copy of build/bin with its assets, run with
 // --frames, --fixed-step and --screenshot. The picture is checked where the
 // candles, flames and glow must be; each missing asset gives its outcome.
-#include "image/image.h"
-#include "interaction/timedemo_plot.h"
-#include "interaction/frame_graph.h"
-#include "scene/candle_app.h"
-#include "scene/particle_system.h"
+#include <candles/image/image.h>
+#include <candles/interaction/timedemo_plot.h>
+#include <candles/interaction/frame_graph.h>
+#include <candles/scene/candle_app.h>
+#include <candles/scene/particle_system.h>
 #include "scene_fixture.h"
 
 #include <algorithm>
@@ -20,6 +20,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+using namespace candles;
 
 namespace fs = std::filesystem;
 

@@ -1,10 +1,12 @@
 // VBOModel::makeVertexBuffers and draw against the recording GL table:
 // buffers or client arrays, index sizes, primitive modes, and the client
 // state undone after every batch.
-#include "scene/model.h"
+#include <candles/scene/model.h>
 #include "scene_fixture.h"
 
 #include <cstring>
+
+using namespace candles;
 
 namespace {
 

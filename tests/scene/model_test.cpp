@@ -1,7 +1,7 @@
 // The .omdl reader and writer: valid files, an empty model, and every kind
 // of malformed file the reader refuses.
-#include "scene/model.h"
-#include "core/error_log.h"
+#include <candles/scene/model.h>
+#include <candles/core/error_log.h>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+using namespace candles;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // ParticleSystem: spawning, ageing, removal, integration and the vertex array.
-#include "scene/particle_system.h"
+#include <candles/scene/particle_system.h>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+using namespace candles;
 
 namespace {
 

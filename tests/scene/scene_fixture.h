@@ -2,13 +2,15 @@
 // extensions the scene asks for, and the paths of the built demo.
 #pragma once
 
-#include "render/gl_recorder.h"
-#include "core/error_log.h"
+#include <candles/render/gl_recorder.h>
+#include <candles/core/error_log.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+using namespace candles;
 
 inline std::string buildPath(const std::string &relative) {
     return std::string(CANDLES_BUILD_DIR) + "/" + relative;

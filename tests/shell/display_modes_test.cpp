@@ -1,8 +1,10 @@
 // Display-mode list over the fake platform's modes, and the calibration.
-#include "shell/display_modes.h"
+#include <candles/shell/display_modes.h>
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+
+using namespace candles;
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Start-up, window passes, the frame loop, event effects, the fullscreen
 // restart cycle and the failure paths, through the fake platform.
-#include "image/image.h"
-#include "shell/command_line.h"
-#include "shell/keys.h"
-#include "shell/settings_store.h"
-#include "shell/shell.h"
+#include <candles/image/image.h>
+#include <candles/shell/command_line.h>
+#include <candles/shell/keys.h>
+#include <candles/shell/settings_store.h>
+#include <candles/shell/shell.h>
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
+
+using namespace candles;
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The SDL platform on the real X display of the test run: window events,
 // display modes, the OpenGL context and its fallback, clipboard, clocks.
-#include "shell/display_modes.h"
-#include "shell/keys.h"
-#include "shell/platform.h"
+#include <candles/shell/display_modes.h>
+#include <candles/shell/keys.h>
+#include <candles/shell/platform.h>
 #include "test_support.h"
 
 #include <SDL.h>
@@ -15,6 +15,8 @@
 #include <sstream>
 #include <thread>
 #include <unistd.h>
+
+using namespace candles;
 
 namespace {
 

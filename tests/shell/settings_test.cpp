@@ -1,6 +1,6 @@
 // Settings file round trips through loadSettings/saveSettings.
-#include "shell/settings_store.h"
-#include "shell/shell.h"
+#include <candles/shell/settings_store.h>
+#include <candles/shell/shell.h>
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+using namespace candles;
 
 namespace {
 

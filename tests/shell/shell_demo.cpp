@@ -2,14 +2,16 @@
 // cleared to a dark blue every frame. The real-window tests drive it, so they
 // do not depend on the render device or the scene.
 //   SHELL_DEMO_TOGGLE_AT=a,b,...  toggle fullscreen after these frames
-#include "shell/application.h"
-#include "shell/platform.h"
-#include "shell/shell.h"
+#include <candles/shell/application.h>
+#include <candles/shell/platform.h>
+#include <candles/shell/shell.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+using namespace candles;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "test_support.h"
 
-#include "shell/shell.h"
+#include <candles/shell/shell.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +9,8 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace candles;
 
 std::vector<std::string> appLog;
 

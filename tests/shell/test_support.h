@@ -2,13 +2,15 @@
 // application that records its virtual calls.
 #pragma once
 
-#include "image/image.h"
-#include "shell/application.h"
-#include "core/error_log.h"
-#include "shell/fake_platform.h"
+#include <candles/image/image.h>
+#include <candles/shell/application.h>
+#include <candles/core/error_log.h>
+#include <candles/shell/fake_platform.h>
 
 #include <string>
 #include <vector>
+
+using namespace candles;
 
 // A fresh XDG_CONFIG_HOME for one test; removed again afterwards.
 struct TempConfig {

@@ -8,10 +8,10 @@
 // normal difference), within a triangle budget. A candle covers about
 // 50 x 90 pixels and is drawn 20 times a frame: the dense sampling would give
 // a few pixels per triangle.
-#include "tools/assetgen/candle_mesh.h"
+#include "candle_mesh.h"
 
-#include "core/vec.h"
-#include "scene/model.h"
+#include <candles/core/vec.h>
+#include <candles/scene/model.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +19,8 @@
 #include <cstring>
 #include <iterator>
 #include <vector>
+
+namespace candles {
 
 namespace {
 
@@ -698,3 +700,5 @@ void buildCandleOccluder(Model &model) {
     emitPart(bodyGrid, s, mesh);
     addBatch(model, mesh);
 }
+
+} // namespace candles

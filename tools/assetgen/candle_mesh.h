@@ -2,6 +2,8 @@
 // melted rim and pool, and a wick, as one indexed triangle batch.
 #pragma once
 
+namespace candles {
+
 class Model;
 
 // Vertex layout of the batch: position and normal as floats, colour as bytes.
@@ -19,3 +21,5 @@ void buildCandleModel(Model &model);
 // hundred triangles, no wick): what a depth-only pass into a small target
 // needs to hide what stands behind a candle.
 void buildCandleOccluder(Model &model);
+
+} // namespace candles

@@ -2,9 +2,9 @@
 // Unicode code points). Control characters and characters the font lacks
 // get ratio 0; every other glyph's quad covers its advance and the full cell
 // height, so all characters of a line share one baseline.
-#include "tools/assetgen/font_baker.h"
+#include "font_baker.h"
 
-#include "image/image.h"
+#include <candles/image/image.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+namespace candles {
 
 namespace {
 
@@ -98,3 +100,5 @@ bool saveFontFile(const char *fileName, const FontGlyph glyphs[256]) {
         std::remove(fileName);
     return ok;
 }
+
+} // namespace candles

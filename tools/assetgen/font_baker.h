@@ -2,7 +2,9 @@
 // cells: a white texture with coverage in alpha, and the .font glyph table.
 #pragma once
 
-#include "interaction/font.h"
+#include <candles/interaction/font.h>
+
+namespace candles {
 
 class Image;
 
@@ -19,3 +21,5 @@ bool bakeFont(const char *ttfFile, Image &texture, FontGlyph glyphs[256], const 
 
 // The .font file: a header word, then the 256 records.
 bool saveFontFile(const char *fileName, const FontGlyph glyphs[256]);
+
+} // namespace candles

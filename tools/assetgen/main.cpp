@@ -2,16 +2,18 @@
 // layout the demo expects from its bin/ folder: Models/Candle.omdl and
 // CandleOccluder.omdl, Textures/Particle.png, Textures/Fonts/Future.font
 // and Future.dds.
-#include "image/image.h"
-#include "scene/model.h"
-#include "tools/assetgen/candle_mesh.h"
-#include "tools/assetgen/font_baker.h"
-#include "tools/assetgen/particle_texture.h"
+#include <candles/image/image.h>
+#include <candles/scene/model.h>
+#include "candle_mesh.h"
+#include "font_baker.h"
+#include "particle_texture.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+using namespace candles;
 
 namespace {
 

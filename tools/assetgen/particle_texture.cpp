@@ -1,10 +1,12 @@
 // A radial falloff that reaches zero before the quad's edge, so additive
 // particles never show their square outline.
-#include "tools/assetgen/particle_texture.h"
+#include "particle_texture.h"
 
-#include "image/image.h"
+#include <candles/image/image.h>
 
 #include <cmath>
+
+namespace candles {
 
 void buildParticleImage(Image &image) {
     const int n = PARTICLE_TEXTURE_SIZE;
@@ -22,3 +24,5 @@ void buildParticleImage(Image &image) {
     }
     image.setPixels(pixels, n, n, Rgba8, true, false);
 }
+
+} // namespace candles

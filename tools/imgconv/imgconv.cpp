@@ -1,9 +1,9 @@
 // imgconv: converts between DDS, PNG, TGA, BMP and PCX files and applies the
 // image library's conversions on the way; --info describes a file.
-#include "core/error_log.h"
-#include "core/file.h"
-#include "core/version.h"
-#include "image/image.h"
+#include <candles/core/error_log.h>
+#include <candles/core/file.h>
+#include <candles/core/version.h>
+#include <candles/image/image.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+using namespace candles;
 
 namespace {
 

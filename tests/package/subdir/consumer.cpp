@@ -3,6 +3,8 @@
 #include <candles/render/gl_application.h>
 #include <candles/shell/shell.h>
 
+using namespace candles;
+
 namespace {
 
 struct Creator {
