@@ -8,6 +8,7 @@
 #include <candles/scene/model.h>
 #include <candles/scene/particle_system.h>
 #include <candles/core/asset_path.h>
+#include <candles/core/random.h>
 #include <candles/core/error_log.h>
 #include <candles/shell/shell.h>
 

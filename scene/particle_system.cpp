@@ -3,14 +3,8 @@
 #include <candles/scene/particle_system.h>
 
 #include <cmath>
-#include <cstdlib>
 
 namespace candles {
-
-int nextRandom() {
-    // RAND_MAX is 32767 where the demo was born; glibc gives 31 bits.
-    return std::rand() & 0x7FFF;
-}
 
 float randomSpread(float mean, float spread) {
     float x = float(nextRandom()) / 32767.0f * 2.0f - 1.0f;

@@ -3,15 +3,12 @@
 #pragma once
 
 #include <candles/core/array.h>
+#include <candles/core/random.h>
 #include <candles/core/vec.h>
 
 #include <cstddef>
 
 namespace candles {
-
-// The process-wide generator shared by the particles and the candle picks:
-// C rand() (never reseeded) reduced to 0..32767 on every platform.
-int nextRandom();
 
 // mean + spread * x * |x| with x uniform in [-1, 1] from nextRandom().
 float randomSpread(float mean, float spread);

@@ -1,6 +1,7 @@
 // String growth, editing and formatting; Array growth and removals; the
-// matrix elements that decide what is drawn.
+// matrix elements that decide what is drawn; the shared random sequence.
 #include <candles/core/array.h>
+#include <candles/core/random.h>
 #include <candles/core/string.h>
 #include <candles/core/vec.h>
 
@@ -283,6 +284,24 @@ TEST(VectorTest, OperationsAndLerpEnds) {
     vec4 l0 = lerp(p, q, 0), l1 = lerp(p, q, 1);
     EXPECT_EQ(std::memcmp(&l0, &p, sizeof(vec4)), 0);
     EXPECT_EQ(std::memcmp(&l1, &q, sizeof(vec4)), 0);
+}
+
+TEST(RandomTest, TheSequenceOfTheWindowsCRuntime) {
+    // rand() of msvcrt without srand: the same frames on every platform.
+    EXPECT_EQ(randomState(), 1u) << "a process starts at state 1";
+    const int expected[] = {41,    18467, 6334, 26500, 19169, 15724, 11478,
+                            29358, 26962, 24464, 5705, 28145, 23281, 16827};
+    for (int e : expected)
+        EXPECT_EQ(nextRandom(), e);
+
+    // Saved and restored, a stretch replays; the state wraps modulo 2^32.
+    setRandomState(0xFFFFFFFFu);
+    int a = nextRandom(), b = nextRandom();
+    EXPECT_EQ(randomState(), (0xFFFFFFFFu * 214013u + 2531011u) * 214013u + 2531011u);
+    setRandomState(0xFFFFFFFFu);
+    EXPECT_EQ(nextRandom(), a);
+    EXPECT_EQ(nextRandom(), b);
+    EXPECT_EQ(a, int(((0xFFFFFFFFu * 214013u + 2531011u) >> 16) & 0x7FFF));
 }
 
 } // namespace

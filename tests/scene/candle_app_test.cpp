@@ -26,16 +26,16 @@ void expectNear(const vec3 &a, const vec3 &b, const char *what) {
 
 TEST(CandleAnimation, FirstFramePicksAPairFromTheSharedGenerator) {
     lastPhase = 1.0f;
-    std::srand(5);
-    int a = (std::rand() & 0x7FFF) & 3, b = (std::rand() & 0x7FFF) & 3;
-    int after = std::rand();
-    std::srand(5);
+    setRandomState(5);
+    int a = nextRandom() & 3, b = nextRandom() & 3;
+    int after = nextRandom();
+    setRandomState(5);
     vec3 p[4];
     animateCandles(0.0166f, p);
     EXPECT_EQ(swapA, a);
     EXPECT_EQ(swapB, b);
     animateCandles(0.5f, p); // same period: no pick
-    EXPECT_EQ(std::rand(), after);
+    EXPECT_EQ(nextRandom(), after);
     animateCandles(0.71f, p); // wrapped: a new pair
     EXPECT_NEAR(lastPhase, 0.01f / 0.7f, 1e-4);
 }

@@ -91,7 +91,7 @@ struct Pixel {
 // Where the candles stand after `frames` frames of the fixed step: the same
 // draws from the same never-seeded generator as the demo's own.
 void candlePositionsAfter(int frames, vec3 positions[4]) {
-    std::srand(1); // the sequence of a process that never seeds
+    setRandomState(1); // the sequence of a process that never seeds
     lastPhase = 1.0f;
     swapA = swapB = 0;
     CandleApp scene;
@@ -183,10 +183,11 @@ double psnr(const Image &a, const Image &b) {
 }
 
 TEST_F(CandlesRun, FramesMatchTheReferencePictures) {
-    // Frames of the build whose candles had 3,120 triangles and were lit
-    // wholly per pixel: the lighter mesh and lighting must look the same.
-    // The close-up on the right-hand candle, where a triangle covers many
-    // pixels, is allowed more. The frame counter is not part of the picture.
+    // Frames 64 of the fixed step, drawn from the project's own random
+    // sequence, so the same on every platform. The thresholds leave room for
+    // another driver's rasterisation and rounding; the close-up on the
+    // right-hand candle, where a triangle covers many pixels, is allowed
+    // more. The frame counter is not part of the picture.
     fs::create_directories(root / "config/Orvax");
     std::ofstream(root / "config/Orvax/settings") << "ShowFPS=0\n";
     const struct {

@@ -68,16 +68,18 @@ TEST(ParticleSystem, DefaultsAndFireRamp) {
 }
 
 TEST(ParticleSystem, RandomSpreadIsSignedSquareOfSharedGenerator) {
-    std::srand(99);
-    int u = std::rand() & 0x7FFF;
-    int next = std::rand() & 0x7FFF;
-    std::srand(99);
+    setRandomState(99);
+    int u = nextRandom();
+    int next = nextRandom();
+    setRandomState(99);
     float x = u / 32767.0f * 2 - 1;
     EXPECT_FLOAT_EQ(randomSpread(10, 4), 10 + 4 * x * std::fabs(x));
     EXPECT_EQ(randomSpread(3.5f, 0), 3.5f); // zero spread still draws one value
-    std::srand(99);
+    uint32_t afterTwo = randomState();
+    setRandomState(99);
     EXPECT_EQ(nextRandom(), u);
     EXPECT_EQ(nextRandom(), next);
+    EXPECT_EQ(randomState(), afterTwo);
     for (int i = 0; i < 1000; i++) {
         int v = nextRandom();
         ASSERT_GE(v, 0);
@@ -88,10 +90,10 @@ TEST(ParticleSystem, RandomSpreadIsSignedSquareOfSharedGenerator) {
 TEST(ParticleSystem, InitParticleDrawsInOrder) {
     ParticleSystem ps;
     ps.spawnPosition = {1, 2, 3};
-    std::srand(1234);
+    setRandomState(1234);
     float draws[6];
     for (float &d : draws)
-        d = float(std::rand() & 0x7FFF) / 32767.0f * 2 - 1;
+        d = float(nextRandom()) / 32767.0f * 2 - 1;
     auto spread = [](float mean, float spread, float x) {
         return mean + spread * x * std::fabs(x);
     };
@@ -100,7 +102,7 @@ TEST(ParticleSystem, InitParticleDrawsInOrder) {
     float size = spread(ps.size, ps.sizeSpread, draws[3]);
     float life = spread(ps.life, ps.lifeSpread, draws[4]);
 
-    std::srand(1234);
+    setRandomState(1234);
     Particle p;
     ps.initParticle(p);
     EXPECT_EQ(p.position.x, 1);
@@ -112,7 +114,7 @@ TEST(ParticleSystem, InitParticleDrawsInOrder) {
     EXPECT_FLOAT_EQ(p.size, size);
     EXPECT_FLOAT_EQ(p.life, life);
     EXPECT_FLOAT_EQ(p.invLife, 1 / life);
-    EXPECT_EQ(float(std::rand() & 0x7FFF) / 32767.0f * 2 - 1, draws[5]); // exactly five draws
+    EXPECT_EQ(float(nextRandom()) / 32767.0f * 2 - 1, draws[5]); // exactly five draws
 }
 
 TEST(ParticleSystem, SpawnCarryOver16msFramesLosesNothing) {
