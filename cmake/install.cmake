@@ -8,7 +8,7 @@
 #   P/bin/candles, P/bin/imgconv    the demo and the image tool
 #   P/share/candles/                the demo's shaders, model and textures, the
 #                                   framework's font: the installed data folder
-#   P/share/doc/candles/            the guide and the example
+#   P/share/doc/candles/            the guide, the reference and the example
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 set(CANDLES_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
@@ -47,7 +47,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/scene/lighting.shd ${PROJECT_SOURCE_DIR}/sce
   DESTINATION ${CANDLES_DATA_DESTINATION})
 install(DIRECTORY ${PROJECT_BINARY_DIR}/Models ${PROJECT_BINARY_DIR}/Textures
   DESTINATION ${CANDLES_DATA_DESTINATION})
-install(FILES ${PROJECT_SOURCE_DIR}/docs/framework.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/framework.md ${PROJECT_SOURCE_DIR}/docs/reference.md
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CANDLES_CMAKE_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/candles)

@@ -37,7 +37,8 @@ install)
         share/candles/lighting.shd share/candles/GaussianBlur.shd share/candles/Models/Candle.omdl \
         share/candles/Models/CandleOccluder.omdl \
         share/candles/Textures/Particle.png share/candles/Textures/Fonts/Future.font \
-        share/candles/Textures/Fonts/Future.dds share/doc/candles/framework.md; do
+        share/candles/Textures/Fonts/Future.dds share/doc/candles/framework.md \
+        share/doc/candles/reference.md; do
         [ -f "$prefix/$f" ] || fail "not installed: $f"
     done
     [ -z "$(find "$prefix/include" -name '*_internal.h')" ] || fail "internal headers installed"
