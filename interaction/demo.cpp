@@ -104,7 +104,10 @@ void Application::recordFrame() {
     lastRecorded = DemoFrame{position, pitch, yaw, roll};
     unsigned char record[RECORD_SIZE];
     encodeFrame(lastRecorded, record);
+    // Each record reaches the file at once, as the timing log's lines do, so
+    // a killed recording keeps every whole record it made.
     std::fwrite(record, 1, RECORD_SIZE, demoFile);
+    std::fflush(demoFile);
 }
 
 void Application::playFrame() {

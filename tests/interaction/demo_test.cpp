@@ -32,6 +32,9 @@ TEST_F(DemoTest, RecordedPosesPlayBackInOrderAndLoop) {
         a->roll = 0;
         a->processControls(); // no keys held: the camera stays where it is put
         a->processControls(); // standing still adds no record
+        // On disk at once, not when the file is closed: a killed recording
+        // keeps its records.
+        EXPECT_EQ(readFile("path.dem").size(), size_t(24 * (i + 1)));
     }
     EXPECT_EQ(respond("demostop"), "Demo recording stopped");
     EXPECT_EQ(readFile("path.dem").size(), size_t(24 * N));
