@@ -295,7 +295,19 @@ void closeWindow() {
     platform->postClose();
 }
 
-void handleWindowEvent(const WindowEvent &e) {
+namespace {
+
+// The window's events, as every platform delivers them.
+class ShellEvents : public WindowEventHandler {
+public:
+    void handleWindowEvent(const WindowEvent &e) override;
+} shellEventHandler;
+
+} // namespace
+
+WindowEventHandler &shellEvents() { return shellEventHandler; }
+
+void ShellEvents::handleWindowEvent(const WindowEvent &e) {
     if (tracing && (e.type == EVENT_KEY_DOWN || e.type == EVENT_KEY_UP || e.type == EVENT_CHAR ||
                     e.type == EVENT_SYS_KEY_DOWN)) {
         static const char *const names[] = {"key down ", "key up ", "char ", "sys key down "};
@@ -396,6 +408,7 @@ int runApplication(int argc, char **argv) {
     platform->interactive = !commandLine.nonInteractive();
     platform->headless = commandLine.headless;
     platform->windowClass = applicationName();
+    platform->eventHandler = &shellEvents();
     frameCount = 0;
     execDone = false;
     exitStatus = 0;

@@ -121,21 +121,21 @@ bool FakePlatform::createWindow(int x, int y, int width, int height, bool fullsc
     windowFullscreen = fullscreen;
     WindowEvent create = makeEvent(EVENT_CREATE);
     create.window = window;
-    handleWindowEvent(create);
+    deliver(create);
     WindowEvent pos = makeEvent(EVENT_POS_CHANGED);
     pos.x = x;
     pos.y = y;
     pos.width = width;
     pos.height = height;
     pos.sizeChanged = true;
-    handleWindowEvent(pos);
+    deliver(pos);
     return true;
 }
 
 void FakePlatform::destroyWindow() {
     calls.push_back("destroyWindow");
     window = nullptr;
-    handleWindowEvent(makeEvent(EVENT_DESTROY));
+    deliver(makeEvent(EVENT_DESTROY));
 }
 
 void FakePlatform::postClose() {
@@ -161,7 +161,7 @@ bool FakePlatform::pumpEvents() {
         // Messages for a destroyed window are dropped, as the window system does.
         if (!window)
             continue;
-        handleWindowEvent(e);
+        deliver(e);
     }
     if (quitPosted) {
         quitPosted = false;

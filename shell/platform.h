@@ -64,9 +64,16 @@ struct WindowEvent {
     void *window;
 };
 
-// The shell's event handler (application.cpp). Platforms call it for every
-// event, also synchronously from inside createWindow and destroyWindow.
-void handleWindowEvent(const WindowEvent &event);
+// Where a platform delivers the window's events. The shell hands its own to
+// the platform (runApplication); a test can hand another to see what a
+// platform delivers. The platform never calls up into the shell otherwise.
+class WindowEventHandler {
+public:
+    virtual ~WindowEventHandler() {}
+    // Every event, also synchronously from inside createWindow and
+    // destroyWindow.
+    virtual void handleWindowEvent(const WindowEvent &event) = 0;
+};
 
 class Platform {
 public:
@@ -77,6 +84,8 @@ public:
     // The window's class (X11 WM_CLASS, Wayland app id), read by
     // registerWindowClass; null leaves the window system's default.
     const char *windowClass = nullptr;
+    // Receives every event; without one the events are dropped.
+    WindowEventHandler *eventHandler = nullptr;
 
     virtual ~Platform() {}
 
@@ -135,6 +144,12 @@ public:
     virtual const char *windowSystemExtensions() = 0;
     virtual void swapBuffers() = 0;
     virtual bool setSwapInterval(int interval) = 0;
+
+protected:
+    void deliver(const WindowEvent &event) {
+        if (eventHandler)
+            eventHandler->handleWindowEvent(event);
+    }
 };
 
 extern Platform *platform;

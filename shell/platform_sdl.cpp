@@ -116,7 +116,7 @@ unsigned virtualKeyOf(SDL_Keycode sym) {
 
 // The UTF-8 text of an input event as character bytes; code points above
 // 255 (and malformed sequences) are dropped.
-void decodeText(const char *text, void (*emit)(unsigned char)) {
+template <typename Emit> void decodeText(const char *text, Emit emit) {
     const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
     while (*p) {
         unsigned c = *p, extra = 0;
@@ -145,13 +145,6 @@ void decodeText(const char *text, void (*emit)(unsigned char)) {
         if (ok && c >= 1 && c <= 255)
             emit(static_cast<unsigned char>(c));
     }
-}
-
-void emitChar(unsigned char c) {
-    WindowEvent e{};
-    e.type = EVENT_CHAR;
-    e.key = c;
-    handleWindowEvent(e);
 }
 
 int pinDriver(struct dl_phdr_info *info, size_t, void *) {
@@ -321,7 +314,7 @@ public:
         SDL_GetWindowPosition(window, &e.x, &e.y);
         SDL_GetWindowSize(window, &e.width, &e.height);
         e.sizeChanged = sizeChanged;
-        handleWindowEvent(e);
+        deliver(e);
     }
 
     bool createWindow(int x, int y, int width, int height, bool fullscreen) override {
@@ -337,7 +330,7 @@ public:
         WindowEvent create{};
         create.type = EVENT_CREATE;
         create.window = window;
-        handleWindowEvent(create);
+        deliver(create);
         dispatchGeometry(true);
         return true;
     }
@@ -356,7 +349,7 @@ public:
         SDL_FlushEvents(SDL_WINDOWEVENT, SDL_WINDOWEVENT);
         WindowEvent e{};
         e.type = EVENT_DESTROY;
-        handleWindowEvent(e);
+        deliver(e);
     }
 
     void postClose() override {
@@ -386,7 +379,7 @@ public:
             switch (ev.window.event) {
             case SDL_WINDOWEVENT_CLOSE:
                 e.type = EVENT_CLOSE;
-                handleWindowEvent(e);
+                deliver(e);
                 return;
             case SDL_WINDOWEVENT_MOVED:
                 dispatchGeometry(false);
@@ -401,7 +394,7 @@ public:
             if (!window)
                 return;
             e.type = EVENT_CLOSE;
-            handleWindowEvent(e);
+            deliver(e);
             return;
         case SDL_KEYDOWN: {
             noteModifiers(ev);
@@ -415,7 +408,7 @@ public:
             e.type = alt ? EVENT_SYS_KEY_DOWN : EVENT_KEY_DOWN;
             e.key = vk;
             e.altDown = alt;
-            handleWindowEvent(e);
+            deliver(e);
             return;
         }
         case SDL_KEYUP: {
@@ -425,7 +418,7 @@ public:
                 return;
             e.type = EVENT_KEY_UP;
             e.key = vk;
-            handleWindowEvent(e);
+            deliver(e);
             return;
         }
         case SDL_TEXTINPUT:
@@ -433,7 +426,12 @@ public:
             // text follows its key-down, whose modifiers are the ones noted.
             if ((modifiers() & KMOD_LALT) != 0 && (modifiers() & KMOD_CTRL) == 0)
                 return;
-            decodeText(ev.text.text, emitChar);
+            decodeText(ev.text.text, [this](unsigned char c) {
+                WindowEvent ch{};
+                ch.type = EVENT_CHAR;
+                ch.key = c;
+                deliver(ch);
+            });
             return;
         case SDL_MOUSEMOTION:
             // Off-screen there is no pointer: the cursor is never warped back,
@@ -443,7 +441,7 @@ public:
             e.type = EVENT_MOUSE_MOVE;
             e.x = ev.motion.x;
             e.y = ev.motion.y;
-            handleWindowEvent(e);
+            deliver(e);
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -453,13 +451,13 @@ public:
                 return;
             e.type = ev.type == SDL_MOUSEBUTTONDOWN ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP;
             e.button = ev.button.button == SDL_BUTTON_LEFT ? 0 : 1;
-            handleWindowEvent(e);
+            deliver(e);
             return;
         default:
             // A close posted for an earlier window is dropped.
             if (ev.type == closeEvent && window && ev.user.windowID == SDL_GetWindowID(window)) {
                 e.type = EVENT_CLOSE;
-                handleWindowEvent(e);
+                deliver(e);
             }
             return;
         }

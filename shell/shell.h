@@ -5,12 +5,19 @@
 
 namespace candles {
 
+class WindowEventHandler;
+
 int runApplication(int argc, char **argv);
 
 // The status runApplication returns when start-up and the windows succeeded
 // (0 unless set): how a scripted run reports a failure found while running,
 // such as a --timedemo file that cannot be played. The last call wins.
 void setExitStatus(int status);
+
+// The shell's handling of the window's events, which runApplication hands to
+// the platform; a program or test that drives a platform itself hands it on:
+// `platform->eventHandler = &shellEvents();`.
+WindowEventHandler &shellEvents();
 
 // The last component of argv[0], which starts every line the program writes
 // on standard error.

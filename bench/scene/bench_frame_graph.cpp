@@ -2,6 +2,7 @@
 // counter, as by default) with the graph off and on, in a real 800 x 600
 // window on the driver, each pass finished with glFinish so the driver's
 // drawing is counted too. The difference of the two is the graph's cost.
+#include <candles/shell/shell.h>
 #include <candles/interaction/frame_graph.h>
 #include <candles/render/gl_api.h>
 #include <candles/render/gl_application.h>
@@ -29,6 +30,7 @@ bool openWindow() {
         return false;
     app = &overlayApp;
     platform = createSDLPlatform();
+    platform->eventHandler = &shellEvents();
     platform->interactive = false;
     if (!platform->registerWindowClass() || !platform->createWindow(0, 0, 800, 600, false) ||
         !overlayApp.initGraphics())

@@ -218,6 +218,7 @@ int runEmpty(const RunOptions &o) {
     const Format &f = o.format;
     app = new EmptyWindow;
     platform = createSDLPlatform();
+    platform->eventHandler = &shellEvents();
     platform->interactive = false;
     GLContextRequest request = {8, 8, 8, 8, 24, 0, 0, f.samples > 0 ? 1 : 0, f.samples, true};
     typedef void(GL_STDCALL * ClearFunction)(GLbitfield);

@@ -1,4 +1,5 @@
 // Key dispatch order, camera movement and mouse look.
+#include <candles/shell/shell.h>
 #include <candles/shell/keys.h>
 #include "test_app.h"
 
@@ -66,11 +67,11 @@ TEST_F(InputTest, KeyUpAlwaysReleases) {
     WindowEvent e{};
     e.type = EVENT_KEY_DOWN;
     e.key = VK_UP;
-    handleWindowEvent(e);
+    shellEvents().handleWindowEvent(e);
     ASSERT_TRUE(a->keys[VK_UP]);
     menuOpen = true;
     e.type = EVENT_KEY_UP;
-    handleWindowEvent(e);
+    shellEvents().handleWindowEvent(e);
     EXPECT_FALSE(a->keys[VK_UP]);
 }
 

@@ -4,6 +4,7 @@
 // state the layer reads.
 #pragma once
 
+#include <candles/shell/shell.h>
 #include <candles/image/image.h>
 #include <candles/interaction/demo.h>
 #include <candles/interaction/frame_graph.h>
@@ -102,6 +103,7 @@ protected:
         fakePlatform.windowX = 100; // client origin on the screen
         fakePlatform.windowY = 50;
         platform = &fakePlatform;
+        platform->eventHandler = &shellEvents();
         a = new TestApp;
         app = a;
         resetKeyBindings();

@@ -2,12 +2,16 @@
 """The layering rules, read from the sources themselves.
 
   check_layers.py SOURCE_DIR [--no-sdl PROGRAM...]
+                  [--no-calls-into UPPER_LIBRARY LOWER_LIBRARY...] [--nm NM]
 
 Fails, naming the file and the line, when a file includes a header of a
 layer above its own, when a file other than the SDL platform (and its test)
 includes SDL, or when a file outside render/ and scene/ calls an OpenGL
 entry point. With --no-sdl, also when one of the given programs needs the
-SDL library at run time.
+SDL library at run time. With --no-calls-into, also when one of the lower
+static libraries refers to a symbol that the upper one defines (a call up
+past the includes, such as a platform calling a shell function it declares
+itself); NM is the nm that reads the libraries (default nm).
 """
 
 import os
@@ -206,12 +210,65 @@ def needs_sdl(program):
     return None
 
 
+def library_symbols(nm, library, undefined):
+    """The C++ names (demangled) a static library defines, or refers to
+    without defining."""
+    args = [nm, "-C", "-u" if undefined else "--defined-only", library]
+    result = subprocess.run(args, capture_output=True, text=True)
+    if result.returncode != 0:
+        raise RuntimeError(f"{library}: {nm} failed: {result.stderr.strip()}")
+    names = set()
+    for line in result.stdout.splitlines():
+        parts = line.split(None, 2 if not undefined else 1)
+        if undefined and len(parts) == 2 and parts[0] == "U":
+            names.add(parts[1])
+        elif not undefined and len(parts) == 3 and parts[1] in "TDBRVWtdbr":
+            names.add(parts[2])
+    return names
+
+
+def upward_calls(nm, upper, lowers):
+    problems = []
+    try:
+        defined = library_symbols(nm, upper, False)
+        for lower in lowers:
+            own = library_symbols(nm, lower, False)
+            for name in sorted(library_symbols(nm, lower, True) - own):
+                if name in defined and name.startswith("candles::"):
+                    problems.append(f"{lower}: refers to {name}, which "
+                                    f"{os.path.basename(upper)} defines: a call up the layers")
+    except (OSError, RuntimeError) as e:
+        problems.append(str(e))
+    return problems
+
+
+def parse_options(argv):
+    """The options after SOURCE_DIR, each taking the arguments up to the next."""
+    options, current = {}, None
+    for arg in argv:
+        if arg.startswith("--"):
+            current = arg
+            options[current] = []
+        elif current:
+            options[current].append(arg)
+        else:
+            raise ValueError(f"unexpected argument {arg}")
+    return options
+
+
 def main(argv):
     if len(argv) < 2:
         print(__doc__.strip(), file=sys.stderr)
         return 2
     root = argv[1]
-    programs = argv[3:] if len(argv) > 2 and argv[2] == "--no-sdl" else []
+    try:
+        options = parse_options(argv[2:])
+    except ValueError as e:
+        print(e, file=sys.stderr)
+        return 2
+    programs = options.get("--no-sdl", [])
+    calls_into = options.get("--no-calls-into", [])
+    nm = (options.get("--nm") or ["nm"])[0]
     gl_names = gl_entry_points(root)
     if not gl_names:
         print("no GL entry points found in render/gl_api.h", file=sys.stderr)
@@ -225,6 +282,8 @@ def main(argv):
         problem = needs_sdl(program)
         if problem:
             problems.append(problem)
+    if calls_into:
+        problems += upward_calls(nm, calls_into[0], calls_into[1:])
     for p in problems:
         print(p)
     print(f"{count} files, {len(programs)} programs: {len(problems)} layering problems")

@@ -2,6 +2,7 @@
 // platform: textures read back from OpenGL, decompression, a render target
 // drawn into and sampled, shader errors from the compiler, the frame
 // capture, present, and a context re-creation that leaves no object behind.
+#include <candles/shell/shell.h>
 #include <candles/render/gl_application.h>
 #include <candles/render/gl_recorder.h>
 #include <candles/render/render_device.h>
@@ -62,6 +63,7 @@ public:
             return;
         app = &testApp;
         platform = createSDLPlatform();
+        platform->eventHandler = &shellEvents();
         platform->interactive = false;
         if (!platform->registerWindowClass() ||
             !platform->createWindow(40, 40, WINDOW_SIZE, WINDOW_SIZE, false))

@@ -29,6 +29,7 @@ protected:
     void SetUp() override {
         fake = &fakePlatform;
         platform = fake;
+        platform->eventHandler = &shellEvents();
         settings.clear();
         clearErrors();
         appLog.clear();

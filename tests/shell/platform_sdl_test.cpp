@@ -1,5 +1,6 @@
 // The SDL platform on the real X display of the test run: window events,
 // display modes, the OpenGL context and its fallback, clipboard, clocks.
+#include <candles/shell/shell.h>
 #include <candles/shell/display_modes.h>
 #include <candles/shell/keys.h>
 #include <candles/shell/platform.h>
@@ -30,6 +31,7 @@ protected:
         testApp = new TestApp();
         app = testApp;
         platform = createSDLPlatform();
+        platform->eventHandler = &shellEvents();
         platform->interactive = false;
         ASSERT_TRUE(platform->registerWindowClass());
     }
