@@ -236,7 +236,7 @@ bool createWindowOrDefault() {
                       int(windowedLeft), int(windowedTop), int(windowedRight), int(windowedBottom));
     }
     std::string text = "the window system refused " + std::string(value) +
-                       " of the settings file \"" + settings.filePath() + "\"";
+                       " of the " + settings.location();
     if (errorCount() > firstError)
         text += std::string(" (") + errorLine(firstError) + ")";
     text += "; using a window of 800x600 at 0,0";

@@ -1,8 +1,9 @@
-// The persisted settings: 32-bit integers by name in the per-user text file
-// $XDG_CONFIG_HOME/<folder>/settings (the folder named after the application,
-// "Orvax" for the candle demo), one "Name=value" line each. The store
-// knows no setting names; loadSettings and saveSettings map them to the
-// shell state.
+// The persisted settings: 32-bit integers by name, kept per user in the text
+// file $XDG_CONFIG_HOME/<folder>/settings (one "Name=value" line each;
+// settings_file.cpp) or, on Windows, as REG_DWORD values under
+// HKEY_CURRENT_USER\Software\<folder> (settings_registry.cpp); the folder is
+// named after the application, "Orvax" for the candle demo. The store knows
+// no setting names; loadSettings and saveSettings map them to the shell state.
 #pragma once
 
 #include <candles/core/array.h>
@@ -24,7 +25,7 @@ struct SettingEntry {
 class SettingsStore {
 public:
     Array<SettingEntry> entries;
-    // Explicit file; empty means the per-user default.
+    // Explicit file; empty means the per-user default (the file storage's).
     std::string path;
 
     SettingsStore() = default;
@@ -32,8 +33,9 @@ public:
     SettingsStore(const SettingsStore &) = delete;
     SettingsStore &operator=(const SettingsStore &) = delete;
 
-    // Appends an unchanged entry for every well-formed line. False when the
-    // file cannot be read; then the store is unchanged.
+    // Appends an unchanged entry for every well-formed line (every REG_DWORD
+    // value of the key). False when the file (the key) cannot be read; then
+    // the store is unchanged.
     bool loadFromRegistry();
     // The same on the bytes of a settings file.
     void loadFromMemory(const void *data, size_t size);
@@ -41,7 +43,9 @@ public:
     // keeping every other line as it was, through a temporary file renamed
     // over the old one. Nothing is touched when nothing changed. False when
     // the file cannot be written, or when it exists but could not be read
-    // (rewriting it would lose its contents).
+    // (rewriting it would lose its contents). The registry gets one REG_DWORD
+    // per changed entry, under the entry's own spelling; false when the key
+    // cannot be opened for writing or a value is refused.
     bool saveToRegistry();
 
     int getInteger(const char *name, int defaultValue) const;
@@ -58,6 +62,9 @@ public:
     static std::string defaultPath();
     // The file read and written: path, or else defaultPath().
     std::string filePath() const;
+    // Where the settings are kept, for messages: settings file "PATH", or
+    // registry key "HKEY_CURRENT_USER\Software\Orvax".
+    std::string location() const;
 
 private:
     struct FileLine {
