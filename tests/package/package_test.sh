@@ -1,9 +1,9 @@
 #!/bin/bash
 # The framework as others take it. Usage: package_test.sh CASE SOURCE BUILD WORK
 #   install      cmake --install BUILD --prefix WORK/prefix lays out the package
-#   find-package the example configured and built out of the tree against the
-#                prefix with find_package, run from elsewhere; the installed
-#                demo run from elsewhere
+#   find-package each installed example configured and built out of the tree
+#                against the prefix with find_package, run from elsewhere and
+#                its frames checked; the installed demo run from elsewhere
 #   pkg-config   a program on candles-image alone, built with pkg-config and
 #                run; one on candles-framework links and runs
 #   subdir       an outer project with add_subdirectory(SOURCE) links
@@ -17,6 +17,7 @@ build=$3
 work=$4
 prefix=$work/prefix
 here=$(cd "$(dirname "$0")" && pwd)
+examples="spinner postprocess imageviewer"
 cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
 type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
 
@@ -41,18 +42,29 @@ install)
         share/doc/candles/reference.md; do
         [ -f "$prefix/$f" ] || fail "not installed: $f"
     done
+    for example in $examples; do
+        [ -f "$prefix/share/doc/candles/examples/$example/CMakeLists.txt" ] ||
+            fail "the example $example is not installed"
+    done
     [ -z "$(find "$prefix/include" -name '*_internal.h')" ] || fail "internal headers installed"
     "$prefix/bin/candles" --version | grep -qx 'candles 0.1.0' || fail "installed candles --version"
     ;;
 find-package)
-    rm -rf "$work/spinner"
-    run cmake -S "$source/examples/spinner" -B "$work/spinner" -DCMAKE_PREFIX_PATH="$prefix" \
-        -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE="$type"
-    run cmake --build "$work/spinner"
-    # The example lives outside the prefix: it names the data folder for the
-    # framework's font. The installed demo finds its own beside its bin/.
+    # Each example as installed, configured and built on its own against the
+    # prefix with find_package and run from elsewhere. It lives outside the
+    # prefix: it names the data folder for the framework's font. The
+    # installed demo finds its own beside its bin/.
+    for example in $examples; do
+        rm -rf "$work/$example"
+        run cmake -S "$prefix/share/doc/candles/examples/$example" -B "$work/$example" \
+            -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE="$type"
+        run cmake --build "$work/$example" -j4
+        CANDLES_DATA_DIR=$prefix/share/candles bash "$source/tests/examples/example_test.sh" \
+            "$example" "$work/$example/$example" "$prefix/bin/imgconv" ||
+            fail "the example $example built against the prefix"
+    done
     CANDLES_DATA_DIR=$prefix/share/candles bash "$here/run_program.sh" spinner "$work/spinner/spinner" ||
-        fail "the example built against the prefix"
+        fail "the example built against the prefix, in a window"
     CANDLES_DATA_DIR= bash "$here/run_program.sh" candles "$prefix/bin/candles" ||
         fail "the installed demo"
     ;;

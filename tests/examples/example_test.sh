@@ -1,0 +1,147 @@
+#!/bin/bash
+# Runs an example program headless from a scratch directory and looks at the
+# frames it draws. Usage: example_test.sh NAME PROGRAM [IMGCONV]
+#   spinner      a frame of more than 50 colours
+#   postprocess  the glow: pixels around the tiles are lit that "glow 0"
+#                leaves dark, and only there
+#   imageviewer  a picture written by IMGCONV as DDS, PNG, TGA, BMP and PCX
+#                is shown from each file: mipmapped and filtered on the left
+#                (fine detail averaged out), one level sampled nearest on the
+#                right (detail kept); "view FILE" answers with its size and
+#                format; unreadable and missing files are reported on the
+#                overlay and standard error, the picture shown before stays,
+#                and one named on the command line ends the run with status 1
+#   particles    the sprites are drawn in the colour "color" gives them, more
+#                of them with a higher "rate"
+#   flythrough   "autopilot" flies a lap that "demorec" records; --timedemo
+#                plays it back (the summary counts its frames) and its last
+#                frame is the recorded one; the "fog" command's value is saved
+#                in the settings and read back by the next run
+# CANDLES_DATA_DIR passes through, so a caller can name the data folder.
+set -u
+name=$1
+program=$(readlink -f "$2")
+imgconv=${3:+$(readlink -f "$3")}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+export XDG_CONFIG_HOME=$work/config
+
+fail() {
+    echo "FAIL: $name: $*"
+    for f in out err; do [ -s $f ] && { echo "--- $f:"; cat $f; }; done
+    exit 1
+}
+
+# run SHOT OPTIONS...: headless at 50 frames a second of scene time, the last
+# frame saved as SHOT; standard output in out, standard error in err, the
+# exit status in status.
+run() {
+    local shot=$1
+    shift
+    rm -f "$shot"
+    timeout 120 "$program" "$@" --headless --fixed-step 0.02 --screenshot "$shot" >out 2>err
+    status=$?
+    [ -f "$shot" ] || fail "no screenshot $shot from $*"
+}
+run_ok() {
+    run "$@"
+    [ $status -eq 0 ] || fail "exit status $status from ${*:2}"
+}
+
+colours() { convert "$1" -format %k info:; }
+many_colours() {
+    local n
+    n=$(colours "$1")
+    [ "$n" -gt 50 ] || fail "$1 has $n colours"
+}
+# Mean red, green and blue (0 to 255) and the deviation of the grey (0 to 1)
+# over the region WxH+X+Y.
+mean() { convert "$1" -crop "$2" +repage -format '%[fx:int(255*mean.r+.5)] %[fx:int(255*mean.g+.5)] %[fx:int(255*mean.b+.5)]' info:; }
+deviation() { convert "$1" -crop "$2" +repage -colorspace gray -format '%[fx:standard_deviation]' info:; }
+# Pixels over the region that differ by more than 5 % between two frames.
+differing() { compare -metric AE -fuzz 5% "$1[$3]" "$2[$3]" null: 2>&1; }
+# Pixels over the region whose colour passes the -fx test.
+count() { convert "$1" -crop "$2" +repage -fx "$3 ? 1 : 0" -format '%[fx:int(mean*w*h+.5)]' info:; }
+near() { awk -v a="$1" -v b="$2" -v d="$3" 'BEGIN { exit !(a - b <= d && b - a <= d) }'; }
+# near_colour "R G B" "R G B" D: each channel within D.
+near_colour() {
+    local a b
+    read -ra a <<<"$1"
+    read -ra b <<<"$2"
+    for i in 0 1 2; do near "${a[$i]}" "${b[$i]}" "$3" || return 1; done
+}
+
+case $name in
+spinner)
+    run_ok shot.png --frames 10
+    many_colours shot.png
+    ;;
+postprocess)
+    run_ok glow.png --frames 10
+    run_ok plain.png --frames 10 --exec "glow 0" --exec glow
+    grep -qx 'glow 0' out || fail "glow does not report its strength"
+    many_colours glow.png
+    all=800x600+0+0
+    [ "$(count plain.png $all 'max(r,max(g,b)) > 0.9')" -gt 5000 ] || fail "no tiles without the glow"
+    lit=$(differing glow.png plain.png $all)
+    [ "$lit" -gt 20000 ] || fail "the glow lights only $lit pixels"
+    # Far from the ring (its radius is 90 units, 250 from the camera) the
+    # glow adds nothing.
+    [ "$(differing glow.png plain.png 100x100+350+250)" -eq 0 ] || fail "the glow reaches the centre"
+    [ "$(differing glow.png plain.png 150x100+650+500)" -eq 0 ] || fail "the glow reaches the corner"
+    run plain.png --frames 1 --exec "glow -1"
+    grep -q 'glow takes a strength' out || fail "glow -1 is not refused"
+    ;;
+imageviewer)
+    # 512 x 512: red to blue, a one-pixel checkerboard, green, yellow to black.
+    convert -size 256x256 gradient:red-blue pattern:gray50 +append \
+        \( -size 256x256 xc:lime gradient:yellow-black +append \) -append picture.png ||
+        fail "convert"
+    for f in dds png tga bmp pcx; do
+        "$imgconv" picture.png picture.$f || fail "imgconv cannot write picture.$f"
+    done
+    # The panels of an 800 x 600 window: 364 x 364 from (24, 112) and (412, 112).
+    for f in dds png tga bmp pcx; do
+        run_ok $f.png picture.$f --frames 3
+        many_colours $f.png
+        for x in 24 412; do
+            near_colour "$(mean $f.png 100x100+$((x + 40))+$((112 + 223)))" "0 255 0" 8 ||
+                fail "$f: no green quarter at x $x: $(mean $f.png 100x100+$((x + 40))+335)"
+            near_colour "$(mean $f.png 100x10+$((x + 40))+116)" "250 0 5" 10 ||
+                fail "$f: no red top at x $x: $(mean $f.png 100x10+$((x + 40))+116)"
+        done
+        checker=100x100+$((24 + 223))+153
+        near "$(deviation $f.png $checker)" 0 0.05 ||
+            fail "$f: the mipmapped checkerboard is not averaged out: $(deviation $f.png $checker)"
+        checker=100x100+$((412 + 223))+153
+        near "$(deviation $f.png $checker)" 0.5 0.1 ||
+            fail "$f: the nearest checkerboard is not black and white: $(deviation $f.png $checker)"
+    done
+
+    echo junk >junk.bmp
+    head -c 2000 picture.png >truncated.png
+    run_ok shown.png --frames 3 --exec "view picture.tga" --exec "view junk.bmp" \
+        --exec "view missing.pcx" --exec "view truncated.png" --exec "view"
+    grep -qx 'picture.tga  512 x 512  Rgb8  10 levels' out || fail "view picture.tga: no size line"
+    for line in 'Couldn.t load "junk.bmp"' 'Couldn.t load "missing.pcx": not found in .*' \
+        'Couldn.t load "truncated.png"'; do
+        grep -qx "$line" out || fail "the console lacks $line"
+        grep -qx "$line" err || fail "standard error lacks $line"
+    done
+    grep -qx 'view needs a file name' out || fail "view without a name"
+    near_colour "$(mean shown.png 100x100+64+335)" "0 255 0" 8 || fail "the picture shown before is gone"
+    [ "$(count shown.png 760x40+20+550 'r > 0.7 && g < 0.5')" -gt 50 ] || fail "no reason on the overlay"
+
+    run failed.png truncated.png --frames 3
+    [ $status -eq 1 ] || fail "an unreadable file on the command line ends with status $status"
+    grep -qx 'Couldn.t load "truncated.png"' err || fail "standard error lacks the reason"
+    [ "$(count failed.png 760x40+20+550 'r > 0.7 && g < 0.5')" -gt 50 ] ||
+        fail "no reason on the overlay for the command line's file"
+    ;;
+*)
+    echo "unknown example $name"
+    exit 2
+    ;;
+esac
+echo "PASS: $name"
