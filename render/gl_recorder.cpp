@@ -112,11 +112,11 @@ struct FloatArray {
     int function, pointerArg, perElement, countArg;
 };
 constexpr FloatArray floatArrays[] = {
-    {IDX_glLoadMatrixf, 0, 16, -1},        {IDX_glMultiTexCoord2fvARB, 1, 2, -1},
-    {IDX_glUniform1fvARB, 2, 1, 1},        {IDX_glUniform2fvARB, 2, 2, 1},
-    {IDX_glUniform3fvARB, 2, 3, 1},        {IDX_glUniform4fvARB, 2, 4, 1},
-    {IDX_glUniformMatrix2fvARB, 3, 4, 1},  {IDX_glUniformMatrix3fvARB, 3, 9, 1},
-    {IDX_glUniformMatrix4fvARB, 3, 16, 1},
+    {IDX_glLoadMatrixf, 0, 16, -1},        {IDX_glMultMatrixf, 0, 16, -1},
+    {IDX_glMultiTexCoord2fvARB, 1, 2, -1}, {IDX_glUniform1fvARB, 2, 1, 1},
+    {IDX_glUniform2fvARB, 2, 2, 1},        {IDX_glUniform3fvARB, 2, 3, 1},
+    {IDX_glUniform4fvARB, 2, 4, 1},        {IDX_glUniformMatrix2fvARB, 3, 4, 1},
+    {IDX_glUniformMatrix3fvARB, 3, 9, 1},  {IDX_glUniformMatrix4fvARB, 3, 16, 1},
 };
 
 constexpr int floatArrayOf(int function) {

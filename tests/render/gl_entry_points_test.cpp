@@ -1,9 +1,13 @@
-// Keeps render/gl_entry_points.def and the code in step: every gl* function
-// the sources call is in the list, and every core entry point of the list is
-// called somewhere. The sources are read from the tree at run time, so the
-// check sees tests, benchmarks and fuzzers as well as the libraries.
+// Keeps render/gl_entry_points.def in step with the code and with OpenGL:
+// every gl* function the sources call is in the list, and the core entries
+// are OpenGL 1.1 exactly, as the system's gl.h declares it, with all of its
+// constants in render/gl_api.h. The sources are read from the tree at run
+// time, so the check sees tests, benchmarks and fuzzers as well as the
+// libraries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -218,10 +222,104 @@ TEST(GLEntryPointList, MatchesTheCallsInTheTree) {
         EXPECT_TRUE(listedNames().count(c.first))
             << c.second << ": " << c.first
             << " is called but is not in render/gl_entry_points.def; add its line there";
-    for (const std::string &name : coreNames())
-        EXPECT_TRUE(called.count(name))
-            << name << " is a core entry point of render/gl_entry_points.def that nothing "
-            << "calls; remove its line";
+}
+
+// The part of the system's gl.h that declares OpenGL 1.0 and 1.1: what
+// comes before its OpenGL 1.2 section. Empty when there is no such header.
+std::string systemGL11Header() {
+    std::ifstream in(SYSTEM_GL_HEADER, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    size_t end = std::string::npos;
+    for (const char *marker : {" * OpenGL 1.2\n", "#ifndef GL_VERSION_1_2\n"})
+        end = std::min(end, s.find(marker));
+    return end == std::string::npos ? std::string() : s.substr(0, end);
+}
+
+// Names declared as GLAPI ... glName( in that text.
+std::set<std::string> prototypeNames(const std::string &header) {
+    std::set<std::string> names;
+    for (size_t at = header.find("GLAPI"); at != std::string::npos;
+         at = header.find("GLAPI", at + 5)) {
+        size_t open = header.find('(', at), semicolon = header.find(';', at);
+        if (open == std::string::npos || open > semicolon)
+            continue;
+        size_t end = header.find_last_not_of(" \t\r\n", open - 1) + 1, start = end;
+        while (start > at && isIdentifierChar(header[start - 1]))
+            start--;
+        if (header.compare(start, 2, "gl") == 0)
+            names.insert(header.substr(start, end - start));
+    }
+    return names;
+}
+
+// name -> value of every "#define GL_NAME value" (define) or
+// "constexpr GLenum GL_NAME = value;" (constexpr) line.
+std::map<std::string, unsigned long> constantsOf(const std::string &text, bool constexprs) {
+    std::map<std::string, unsigned long> constants;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string first, name, value;
+        if (constexprs) {
+            std::string type, equals;
+            words >> first >> type >> name >> equals >> value;
+            if (first != "constexpr" || type != "GLenum" || equals != "=")
+                continue;
+            value = value.substr(0, value.find(';'));
+        } else {
+            words >> first >> name >> value;
+            if (first != "#define")
+                continue;
+        }
+        // Feature macros (GL_VERSION_1_1, GL_ARB_imaging) are not constants.
+        if (name.compare(0, 3, "GL_") != 0 || value.empty() ||
+            name.compare(0, 11, "GL_VERSION_") == 0 ||
+            std::any_of(name.begin(), name.end(), [](char c) { return islower((unsigned char)c); }))
+            continue;
+        char *end = nullptr;
+        unsigned long v = strtoul(value.c_str(), &end, 0);
+        if (*end == '\0')
+            constants[name] = v;
+    }
+    return constants;
+}
+
+TEST(GLEntryPointList, CoreIsAllOfOpenGL11OfTheSystemHeader) {
+    const std::string header = systemGL11Header();
+    if (header.empty())
+        GTEST_SKIP() << SYSTEM_GL_HEADER << " is missing or has no OpenGL 1.2 section";
+    const std::set<std::string> gl11 = prototypeNames(header);
+    EXPECT_EQ(gl11.size(), 336u) << "OpenGL 1.0 and 1.1 have 336 functions";
+    const std::set<std::string> core(coreNames().begin(), coreNames().end());
+    EXPECT_EQ(core.size(), coreNames().size()) << "a core line is written twice";
+    for (const std::string &name : gl11)
+        EXPECT_TRUE(core.count(name)) << name << " of OpenGL 1.1 has no GL_CORE line";
+    // opengl32.dll exports 1.1 and nothing later: a later function listed
+    // as core would be looked up there and never found.
+    for (const std::string &name : core)
+        EXPECT_TRUE(gl11.count(name)) << name << " is not OpenGL 1.1; make it a GL_EXTENSION";
+}
+
+TEST(GLEntryPointList, ApiHeaderHasEveryOpenGL11ConstantWithItsValue) {
+    const std::string header = systemGL11Header();
+    if (header.empty())
+        GTEST_SKIP() << SYSTEM_GL_HEADER << " is missing or has no OpenGL 1.2 section";
+    std::ifstream in(fs::path(CANDLES_SOURCE_DIR) / "render" / "gl_api.h", std::ios::binary);
+    std::ostringstream api;
+    api << in.rdbuf();
+    const auto ours = constantsOf(api.str(), true);
+    const auto theirs = constantsOf(header, false);
+    EXPECT_GT(theirs.size(), 500u);
+    for (const auto &c : theirs) {
+        auto it = ours.find(c.first);
+        if (it == ours.end())
+            ADD_FAILURE() << c.first << " is missing from render/gl_api.h";
+        else
+            EXPECT_EQ(it->second, c.second) << c.first;
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The render device on the real driver, in a real window of the SDL
 // platform: textures read back from OpenGL, decompression, a render target
 // drawn into and sampled, shader errors from the compiler, the frame
-// capture, present, and a context re-creation that leaves no object behind.
+// capture, present, a context re-creation that leaves no object behind, and
+// the whole of OpenGL 1.1 loaded from the driver.
 #include <candles/shell/shell.h>
 #include <candles/render/gl_application.h>
 #include <candles/render/gl_recorder.h>
@@ -14,6 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#if !defined(_WIN32)
+#include <dlfcn.h>
+#endif
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -147,6 +151,58 @@ TEST_F(RenderGLTest, ContextAndExtensions) {
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], WINDOW_SIZE);
+    EXPECT_EQ(glGetError(), 0u);
+}
+
+TEST_F(RenderGLTest, EveryOpenGL11EntryPointResolvesAndWorks) {
+    // initGraphics loaded the core table through the platform.
+    for (int i = 0; i < glCoreEntryPointCount; i++)
+        EXPECT_NE(*glCoreEntryPoints[i].pointer, nullptr) << glCoreEntryPoints[i].name;
+#if !defined(_WIN32)
+    // ... and each is an export of libGL itself, not only a name the
+    // window system's lookup made up.
+    void *libGL = dlopen("libGL.so.1", RTLD_NOW | RTLD_NOLOAD);
+    if (!libGL)
+        libGL = dlopen("libGL.so.1", RTLD_NOW);
+    ASSERT_NE(libGL, nullptr) << dlerror();
+    for (int i = 0; i < glCoreEntryPointCount; i++)
+        EXPECT_NE(dlsym(libGL, glCoreEntryPoints[i].name), nullptr) << glCoreEntryPoints[i].name;
+    dlclose(libGL);
+#endif
+
+    // A few that the tree itself never calls, doing their work.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glLineWidth(3);
+    GLfloat width = 0;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_EQ(width, 3.0f);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    GLint modes[2] = {0, 0};
+    glGetIntegerv(GL_POLYGON_MODE, modes);
+    EXPECT_EQ(modes[0], GLint(GL_LINE));
+    glPopAttrib();
+    glGetIntegerv(GL_POLYGON_MODE, modes);
+    EXPECT_EQ(modes[0], GLint(GL_FILL));
+    EXPECT_EQ(glIsEnabled(GL_LIGHTING), GLboolean(0));
+
+    // glRectf over the lower left quarter, read back.
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    dev->setDepthFunc(-1);
+    dev->apply();
+    glColor3ub(255, 0, 0);
+    glRectf(-1, -1, 0, 0);
+    unsigned char inside[3] = {}, outside[3] = {};
+    glReadPixels(WINDOW_SIZE / 4, WINDOW_SIZE / 4, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, inside);
+    glReadPixels(3 * WINDOW_SIZE / 4, 3 * WINDOW_SIZE / 4, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, outside);
+    EXPECT_EQ((std::vector<int>{inside[0], inside[1], inside[2]}), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ((std::vector<int>{outside[0], outside[1], outside[2]}), (std::vector<int>{0, 0, 0}));
+    dev->apply();
+    glColor4f(1, 1, 1, 1);
     EXPECT_EQ(glGetError(), 0u);
 }
 
