@@ -1,5 +1,7 @@
 #include <candles/core/asset_path.h>
+#include <candles/core/asset_path_internal.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,16 +17,24 @@ namespace {
 struct Candidate {
     std::string folder; // as reported in the error line
     std::string file;
+    bool dataFolder;
 };
 
-std::string executableFolder() {
+bool dataFolderNoticeGiven = false;
+
+fs::path executablePath() {
 #ifdef __linux__
     std::error_code error;
     fs::path exe = fs::read_symlink("/proc/self/exe", error);
     if (!error)
-        return exe.parent_path().string();
+        return exe;
 #endif
-    return std::string();
+    return fs::path();
+}
+
+std::string executableFolder() {
+    fs::path exe = executablePath();
+    return exe.empty() ? std::string() : exe.parent_path().string();
 }
 
 // "../../Textures/x.png" -> "Textures/x.png".
@@ -39,13 +49,14 @@ const char *withoutLeadingSteps(const char *name) {
     }
 }
 
-void addFolder(std::vector<Candidate> &out, const std::string &folder, const char *name) {
+void addFolder(std::vector<Candidate> &out, const std::string &folder, const char *name,
+               bool dataFolder = false) {
     if (folder.empty())
         return;
     for (const Candidate &c : out)
         if (c.folder == folder)
             return;
-    out.push_back({folder, (fs::path(folder) / name).string()});
+    out.push_back({folder, (fs::path(folder) / name).string(), dataFolder});
 }
 
 std::vector<Candidate> candidates(const char *name) {
@@ -54,20 +65,20 @@ std::vector<Candidate> candidates(const char *name) {
     std::string cwd = fs::current_path(error).string();
     // The working directory's candidate is the name itself, as the loaders
     // have always opened it.
-    out.push_back({error ? std::string(".") : cwd, name});
+    out.push_back({error ? std::string(".") : cwd, name, false});
     std::string exeFolder = executableFolder();
     addFolder(out, exeFolder, name);
 
     const char *data = withoutLeadingSteps(name);
     const char *env = std::getenv("CANDLES_DATA_DIR");
     if (env && env[0]) {
-        addFolder(out, env, data);
+        addFolder(out, env, data, true);
         return out;
     }
     if (!exeFolder.empty())
-        addFolder(out, (fs::path(exeFolder).parent_path() / "share/candles").string(), data);
+        addFolder(out, (fs::path(exeFolder).parent_path() / "share/candles").string(), data, true);
 #ifdef CANDLES_INSTALL_DATA_DIR
-    addFolder(out, CANDLES_INSTALL_DATA_DIR, data);
+    addFolder(out, CANDLES_INSTALL_DATA_DIR, data, true);
 #endif
     return out;
 }
@@ -75,6 +86,31 @@ std::vector<Candidate> candidates(const char *name) {
 bool isFile(const std::string &path) {
     std::error_code error;
     return fs::is_regular_file(path, error);
+}
+
+// A lookup that found nothing where no data folder exists at all is most
+// likely a framework installed somewhere other than where it was configured
+// for: say so once, whatever the caller does with its own failure.
+void noticeMissingDataFolder(const std::vector<Candidate> &tried) {
+    if (dataFolderNoticeGiven)
+        return;
+    std::string folders;
+    for (const Candidate &c : tried) {
+        if (!c.dataFolder)
+            continue;
+        std::error_code error;
+        if (fs::is_directory(c.folder, error))
+            return;
+        folders += (folders.empty() ? "" : ", ") + c.folder;
+    }
+    if (folders.empty())
+        return;
+    dataFolderNoticeGiven = true;
+    std::string program = executablePath().filename().string();
+    std::fprintf(stderr,
+                 "%s: no data folder: tried %s; set CANDLES_DATA_DIR to the installed "
+                 "share/candles\n",
+                 program.empty() ? "candles" : program.c_str(), folders.c_str());
 }
 
 } // namespace
@@ -97,6 +133,7 @@ bool findAsset(const char *name, String &path, String *missing) {
             return true;
         }
     }
+    noticeMissingDataFolder(tried);
     if (missing) {
         String line = String("Couldn't load \"") + name + "\": not found in ";
         for (size_t i = 0; i < tried.size(); i++) {
@@ -108,5 +145,7 @@ bool findAsset(const char *name, String &path, String *missing) {
     }
     return false;
 }
+
+void forgetDataFolderNotice() { dataFolderNoticeGiven = false; }
 
 } // namespace candles

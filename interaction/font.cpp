@@ -1,8 +1,10 @@
 // Application::loadFont: the .font glyph table and the font texture; the
-// framework's default font.
+// framework's built-in font.
 #include <candles/interaction/font.h>
 
 #include <candles/core/asset_path.h>
+#include <candles/image/image.h>
+#include <candles/interaction/default_font_internal.h>
 #include <candles/render/render_device.h>
 #include <candles/shell/application.h>
 
@@ -28,12 +30,25 @@ void decodeFontGlyphs(const unsigned char *data, size_t size, FontGlyph *glyphs)
 const char *const DEFAULT_FONT_FILE = "../Textures/Fonts/Future.font";
 const char *const DEFAULT_FONT_TEXTURE = "../Textures/Fonts/Future.dds";
 
+// The bytes compiled into the library, so no file is looked for: the glyphs
+// and pixels are those of DEFAULT_FONT_FILE and DEFAULT_FONT_TEXTURE, whose
+// mipmaps the texture loader would build the same way.
 bool Application::loadDefaultFont() {
-    String font, texture;
-    if (!renderer || !findAsset(DEFAULT_FONT_FILE, font) ||
-        !findAsset(DEFAULT_FONT_TEXTURE, texture))
+    if (!renderer)
         return false;
-    return loadFont(font.c_str(), texture.c_str());
+    Image *image = new Image();
+    if (!image->loadImageFromMemory(defaultFontTexturePNG, defaultFontTexturePNGSize,
+                                    IMAGE_FILE_PNG, renderer->rgbOrder, BuildMipMaps,
+                                    "built-in font")) {
+        delete image;
+        return false;
+    }
+    TextureHandle texture = renderer->addTexture(image, 0);
+    if (texture == -1)
+        return false;
+    decodeFontGlyphs(defaultFontFile, defaultFontFileSize, fontGlyphs);
+    fontTexture = texture;
+    return true;
 }
 
 bool Application::loadFont(const char *fontFile, const char *textureFile) {

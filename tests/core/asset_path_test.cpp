@@ -1,6 +1,7 @@
 // Asset lookup: the working directory, the executable's folder and the data
 // folder, in that order, and the line that names every folder tried.
 #include <candles/core/asset_path.h>
+#include <candles/core/asset_path_internal.h>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@ protected:
         previousCwd = fs::current_path();
         fs::current_path(work);
         setenv("CANDLES_DATA_DIR", data.c_str(), 1);
+        forgetDataFolderNotice();
     }
 
     void TearDown() override {
@@ -100,6 +102,40 @@ TEST_F(AssetPathTest, AbsoluteNamesAreUsedAsTheyAre) {
     touch(file);
     ASSERT_TRUE(findAsset(file.c_str(), path));
     EXPECT_EQ(std::string(path.c_str()), file.string());
+}
+
+// Lookups that fail where no data folder exists say so on standard error,
+// once: the program's name, then the folders tried. Where the data folder
+// exists, or a file is found, nothing is said.
+TEST_F(AssetPathTest, NoDataFolderIsSaidOnce) {
+    String path;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(findAsset("missing.shd", path));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the data folder exists";
+
+    fs::path nowhere = root / "nowhere";
+    setenv("CANDLES_DATA_DIR", nowhere.c_str(), 1);
+    touch(work / "here.shd");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(findAsset("here.shd", path));
+    EXPECT_FALSE(findAsset("missing.shd", path));
+    EXPECT_FALSE(findAsset("../Textures/missing.png", path));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              fs::read_symlink("/proc/self/exe").filename().string() +
+                  ": no data folder: tried " + nowhere.string() +
+                  "; set CANDLES_DATA_DIR to the installed share/candles\n");
+
+    // Without the variable, both installed places are named.
+    unsetenv("CANDLES_DATA_DIR");
+    forgetDataFolderNotice();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(findAsset("missing.shd", path));
+    std::string line = testing::internal::GetCapturedStderr();
+    if (!fs::is_directory(exeFolder.parent_path() / "share/candles")) {
+        EXPECT_NE(line.find("tried " + (exeFolder.parent_path() / "share/candles").string()),
+                  std::string::npos)
+            << line;
+    }
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <candles/scene/model.h>
 #include "scene_fixture.h"
 #include <candles/shell/application.h>
+#include <candles/core/file.h>
+#include <candles/interaction/default_font_internal.h>
 
 #include <cmath>
 #include <cstdio>
@@ -160,6 +162,28 @@ TEST(GeneratedAssets, FontTableAndTexture) {
     for (int y = int(space.t0 * n); y < int(space.t1 * n); y++)
         for (int x = int(space.s0 * n); x < int(space.s1 * n); x++)
             ASSERT_EQ(texture.pixels[4 * (y * n + x) + 3], 0);
+}
+
+// The font compiled into the framework is the files' font: the same glyph
+// bytes, and the same pixels in every level once loaded as a texture is.
+TEST(GeneratedAssets, BuiltInFontIsTheFontFiles) {
+    std::vector<unsigned char> file;
+    ASSERT_TRUE(readFile(buildPath("Textures/Fonts/Future.font").c_str(), file));
+    ASSERT_EQ(file.size(), defaultFontFileSize);
+    EXPECT_EQ(std::memcmp(file.data(), defaultFontFile, file.size()), 0);
+
+    Image fromFile, builtIn;
+    ASSERT_TRUE(fromFile.loadImage(buildPath("Textures/Fonts/Future.dds").c_str(), true,
+                                   BuildMipMaps));
+    ASSERT_TRUE(builtIn.loadImageFromMemory(defaultFontTexturePNG, defaultFontTexturePNGSize,
+                                            IMAGE_FILE_PNG, true, BuildMipMaps));
+    ASSERT_EQ(builtIn.format, fromFile.format);
+    ASSERT_EQ(builtIn.width, fromFile.width);
+    ASSERT_EQ(builtIn.height, fromFile.height);
+    ASSERT_EQ(builtIn.levelCount, fromFile.levelCount);
+    ASSERT_GT(builtIn.levelCount, 1);
+    int size = builtIn.getDataSize(0, builtIn.levelCount);
+    EXPECT_EQ(std::memcmp(builtIn.pixels, fromFile.pixels, size_t(size)), 0);
 }
 
 } // namespace

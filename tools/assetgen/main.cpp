@@ -2,10 +2,13 @@
 // layout the demo expects from its bin/ folder: Models/Candle.omdl and
 // CandleOccluder.omdl, Textures/Particle.png, Textures/Fonts/Future.font
 // and Future.dds.
+// assetgen --font-source FILE.cpp FONT.ttf: writes the same font, baked the
+// same way, as the source file of the framework's built-in font.
 #include <candles/image/image.h>
 #include <candles/scene/model.h>
 #include "candle_mesh.h"
 #include "font_baker.h"
+#include "font_source.h"
 #include "particle_texture.h"
 
 #include <cstdio>
@@ -25,8 +28,19 @@ int fail(const std::string &what) {
 } // namespace
 
 int main(int argc, char **argv) {
+    if (argc == 4 && std::string(argv[1]) == "--font-source") {
+        Image fontTexture;
+        FontGlyph glyphs[256];
+        const char *error = "";
+        if (!bakeFont(argv[3], fontTexture, glyphs, &error))
+            return fail(std::string(argv[3]) + ": " + error);
+        if (!saveFontSource(argv[2], glyphs, fontTexture))
+            return fail(std::string("cannot write ") + argv[2]);
+        return 0;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: assetgen OUTDIR FONT.ttf\n");
+        std::fprintf(stderr, "usage: assetgen OUTDIR FONT.ttf\n"
+                             "       assetgen --font-source FILE.cpp FONT.ttf\n");
         return 2;
     }
     const std::string out = argv[1];
