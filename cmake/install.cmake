@@ -8,7 +8,8 @@
 #   P/bin/candles, P/bin/imgconv    the demo and the image tool
 #   P/share/candles/                the demo's shaders, model and textures, the
 #                                   framework's font: the installed data folder
-#   P/share/doc/candles/            the guide, the reference and the example
+#   P/share/doc/candles/            the README, the licence, the guide, the
+#                                   reference and the example
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 set(CANDLES_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
@@ -47,7 +48,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/scene/lighting.shd ${PROJECT_SOURCE_DIR}/sce
   DESTINATION ${CANDLES_DATA_DESTINATION})
 install(DIRECTORY ${PROJECT_BINARY_DIR}/Models ${PROJECT_BINARY_DIR}/Textures
   DESTINATION ${CANDLES_DATA_DESTINATION})
-install(FILES ${PROJECT_SOURCE_DIR}/docs/framework.md ${PROJECT_SOURCE_DIR}/docs/reference.md
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+              ${PROJECT_SOURCE_DIR}/docs/framework.md ${PROJECT_SOURCE_DIR}/docs/reference.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
@@ -117,4 +119,15 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libpng16-16, zlib1g, libgl1, libgl1-mesa-dri")
 # For building against the static libraries and headers.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-dev, libpng-dev, zlib1g-dev, pkg-config")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+# Debian wants the licence as /usr/share/doc/candles/copyright whatever the
+# prefix: the script puts it into the package's tree after the install step,
+# so a plain `cmake --install` writes nothing outside its prefix.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE CANDLES_LICENSE_TEXT)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${PROJECT_BINARY_DIR}/copyright @ONLY)
+set(CANDLES_COPYRIGHT_FILE ${PROJECT_BINARY_DIR}/copyright)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/deb_copyright.cmake.in
+  ${PROJECT_BINARY_DIR}/deb_copyright.cmake @ONLY)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/deb_copyright.cmake)
 include(CPack)
