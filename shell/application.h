@@ -138,10 +138,11 @@ public:
 
     // Font and overlay.
     bool loadFont(const char *fontFile, const char *textureFile);
-    // The framework's own font (DEFAULT_FONT_FILE), which the shell loads
-    // after a load() that left no font, so that the console, menu and
-    // frame-rate counter work in every application. False, with nothing
-    // logged, when there is no device or the font is not installed.
+    // The framework's built-in font, compiled into the library (the same
+    // glyphs and texture as DEFAULT_FONT_FILE and DEFAULT_FONT_TEXTURE), which
+    // the shell loads after a load() that left no font, so that the console,
+    // menu and frame-rate counter work in every application wherever it is
+    // installed. False when there is no device or the texture cannot be made.
     bool loadDefaultFont();
     float textWidth(const char *text, int count);
     float fpsEstimate();
@@ -157,8 +158,9 @@ public:
 
 extern Application *app;
 
-// The font the framework installs, named like every asset as seen from bin/
-// (found in the build tree and in the data folder, share/candles).
+// The built-in font's files, which the framework also installs, named like
+// every asset as seen from bin/ (found in the build tree and in the data
+// folder, share/candles), for programs that load the font by name.
 extern const char *const DEFAULT_FONT_FILE;    // "../Textures/Fonts/Future.font"
 extern const char *const DEFAULT_FONT_TEXTURE; // "../Textures/Fonts/Future.dds"
 

@@ -4,12 +4,17 @@
 #   find-package each installed example configured and built out of the tree
 #                against the prefix with find_package, run from elsewhere and
 #                its frames checked; the installed demo run from elsewhere
+#   relocated    the example built against a prefix that is then moved away,
+#                with no data folder anywhere: the framework's own font still
+#                draws its frame-rate counter; the installed demo copied out
+#                of its prefix says once that it has no data folder
 #   pkg-config   a program on candles-image alone, built with pkg-config and
 #                run; one on candles-framework links and runs
 #   subdir       an outer project with add_subdirectory(SOURCE) links
 #                candles::framework
 #   deb          cpack -G DEB makes a package with the programs, libraries,
-#                headers and data, and its runtime dependencies declared
+#                headers and data, its copyright file, and its runtime
+#                dependencies declared
 set -u
 case=$1
 source=$2
@@ -39,7 +44,7 @@ install)
         share/candles/Models/CandleOccluder.omdl \
         share/candles/Textures/Particle.png share/candles/Textures/Fonts/Future.font \
         share/candles/Textures/Fonts/Future.dds share/doc/candles/framework.md \
-        share/doc/candles/reference.md; do
+        share/doc/candles/reference.md share/doc/candles/README.md share/doc/candles/LICENSE; do
         [ -f "$prefix/$f" ] || fail "not installed: $f"
     done
     for example in $examples; do
@@ -51,9 +56,10 @@ install)
     ;;
 find-package)
     # Each example as installed, configured and built on its own against the
-    # prefix with find_package and run from elsewhere. It lives outside the
-    # prefix: it names the data folder for the framework's font. The
-    # installed demo finds its own beside its bin/.
+    # prefix with find_package and run from elsewhere, outside the prefix.
+    # The spinner's window needs no data folder: its files are beside it and
+    # the font is the framework's own. The installed demo finds its data
+    # beside its bin/.
     for example in $examples; do
         rm -rf "$work/$example"
         run cmake -S "$prefix/share/doc/candles/examples/$example" -B "$work/$example" \
@@ -63,10 +69,36 @@ find-package)
             "$example" "$work/$example/$example" "$prefix/bin/imgconv" ||
             fail "the example $example built against the prefix"
     done
-    CANDLES_DATA_DIR=$prefix/share/candles bash "$here/run_program.sh" spinner "$work/spinner/spinner" ||
+    env -u CANDLES_DATA_DIR bash "$here/run_program.sh" spinner "$work/spinner/spinner" ||
         fail "the example built against the prefix, in a window"
     CANDLES_DATA_DIR= bash "$here/run_program.sh" candles "$prefix/bin/candles" ||
         fail "the installed demo"
+    ;;
+relocated)
+    top=$work/relocated
+    from=$top/from
+    rm -rf "$top"
+    run cmake --install "$build" --prefix "$from"
+    run cmake -S "$source/examples/spinner" -B "$top/spinner" -DCMAKE_PREFIX_PATH="$from" \
+        -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE="$type"
+    run cmake --build "$top/spinner"
+    # Moved, its data folder (font files included) gone: nothing on disk holds
+    # the font now, and the data folder named is nowhere.
+    mv "$from" "$top/to"
+    rm -rf "$top/to/share/candles"
+    export CANDLES_DATA_DIR=$from/share/candles
+    bash "$here/run_program.sh" spinner "$top/spinner/spinner" >"$top/spinner.log" 2>&1 ||
+        { cat "$top/spinner.log"; fail "the example built against the moved prefix"; }
+
+    mkdir -p "$top/lone"
+    cp "$top/to/bin/candles" "$top/lone/"
+    (cd "$top/lone" && XDG_CONFIG_HOME=$top/config timeout 120 ./candles --frames 3 >log 2>&1)
+    rc=$?
+    [ $rc -ne 0 ] && [ $rc -ne 124 ] || { cat "$top/lone/log"; fail "the demo without its data: status $rc"; }
+    said=$(grep -c "^candles: no data folder: tried $CANDLES_DATA_DIR; set CANDLES_DATA_DIR" "$top/lone/log")
+    [ "$said" = 1 ] || { cat "$top/lone/log"; fail "the missing data folder was said $said times"; }
+    grep -q '^candles: .*Couldn.t load "lighting.shd": not found in' "$top/lone/log" ||
+        { cat "$top/lone/log"; fail "no line for the missing shader"; }
     ;;
 pkg-config)
     export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
@@ -105,8 +137,14 @@ deb)
         lib/cmake/candles/candlesConfig.cmake share/candles/Textures/Fonts/Future.dds; do
         grep -q " \.$installed/$f\$" <<<"$contents" || fail "the package lacks $installed/$f"
     done
+    grep -q ' \./usr/share/doc/candles/copyright$' <<<"$contents" ||
+        fail "the package lacks /usr/share/doc/candles/copyright"
     dpkg-deb -x "$deb" "$work/deb/root"
     [ "$("$work/deb/root$installed/bin/imgconv" --version)" = "imgconv 0.1.0" ] || fail "packaged imgconv"
+    copyright=$work/deb/root/usr/share/doc/candles/copyright
+    grep -q '^Copyright (C) 2026 the candles authors$' "$copyright" &&
+        grep -q '3. This notice may not be removed or altered from any source distribution.' "$copyright" ||
+        fail "the copyright file is not the zlib licence: $(cat "$copyright")"
     ;;
 *)
     echo "unknown case $case"
