@@ -3,7 +3,8 @@
 # (optimised), once in build-asan/ with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the fuzz smoke run. Tests run under
 # xvfb-run when there is no display, through scripts/ctest-retry.sh. Ends
-# with "N passed, N failed".
+# with "N passed, N failed". Each build's output goes to build.log inside
+# its build folder, so the tree is left as it was found.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
@@ -36,8 +37,8 @@ build() {
     local dir=$1
     shift
     cmake -S "$root" -B "$root/$dir" "$@" >/dev/null &&
-        cmake --build "$root/$dir" -j"$jobs" >"$root/$dir.log" 2>&1 ||
-        { echo "build in $dir failed:"; tail -50 "$root/$dir.log"; status=1; return 1; }
+        cmake --build "$root/$dir" -j"$jobs" >"$root/$dir/build.log" 2>&1 ||
+        { echo "build in $dir failed:"; tail -50 "$root/$dir/build.log"; status=1; return 1; }
 }
 
 if build build -DCMAKE_BUILD_TYPE=RelWithDebInfo; then
