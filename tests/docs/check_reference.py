@@ -242,6 +242,8 @@ def declarations(tokens):
                 body_end = skip_balanced(tokens, i, "{", "}")
                 head = strip_template(stmt)
                 words = [x[0] for x in head]
+                if words[:2] == ["inline", "namespace"]:
+                    words = words[1:]
                 if words and words[0] == "namespace":
                     name = words[1] if len(words) > 1 else ""
                     scan(i + 1, body_end - 1, scope, in_candles or name == "candles",
