@@ -6,6 +6,7 @@
 #include <candles/interaction/menu.h>
 #include <candles/render/render_device.h>
 #include <candles/shell/application.h>
+#include <candles/shell/command_line.h>
 
 #include <algorithm>
 
@@ -28,7 +29,13 @@ void Application::drawOverlay() {
     applyTextState(*this);
 
     if (showFPS) {
+        // Under --fixed-step S every frame is S seconds of the scene's time,
+        // whatever the clock says: the counter shows that rate, 1 / S, from
+        // the first frame, so the frames of such a run are the same every
+        // time and a --capture video plays at the rate it shows.
         float fps = fpsEstimate();
+        if (commandLine.fixedStep > 0)
+            fps = 1 / commandLine.fixedStep;
         String text;
         text.appendFormat("%d", fps >= FPS_NONE ? 0 : int(fps + 0.5f));
         drawText(text.c_str(), 0.02f, 0.02f, 0.045f, 0.07f, 1, 1, 1);

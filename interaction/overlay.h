@@ -10,7 +10,7 @@ namespace candles {
 extern float fpsSamples[15];
 extern int32_t fpsIndex;
 
-// fpsEstimate's result while fewer than eight distinct samples exist.
+// fpsEstimate's result while fewer than eight samples exist.
 const float FPS_NONE = 1e30f;
 
 class Application;

@@ -4,6 +4,8 @@
 
 #include <candles/shell/application.h>
 
+#include <algorithm>
+
 namespace candles {
 
 float fpsSamples[15];
@@ -17,21 +19,26 @@ float Application::textWidth(const char *text, int count) {
 }
 
 float Application::fpsEstimate() {
-    fpsSamples[fpsIndex] = 1 / frameTime;
+    // Under --fixed-step 0 the scene's frames take no time; the clock says
+    // how fast they are drawn.
+    float seconds = frameTime > 0 ? frameTime : clockFrameTime;
+    fpsSamples[fpsIndex] = 1 / seconds;
     fpsIndex++;
     if (fpsIndex > 14)
         fpsIndex = 0;
 
-    // The eighth smallest distinct positive sample: the median of 15.
-    float previous = 0, result = FPS_NONE;
-    for (int k = 0; k < 8; k++) {
-        result = FPS_NONE;
-        for (float v : fpsSamples)
-            if (v > previous && v < result)
-                result = v;
-        previous = result;
-    }
-    return result;
+    // The eighth smallest sample: the median of 15. Equal samples each count,
+    // so a steady rate is that rate (a search for distinct values finds one
+    // and gives up).
+    float sorted[15];
+    int n = 0;
+    for (float v : fpsSamples)
+        if (v > 0 && v < FPS_NONE)
+            sorted[n++] = v;
+    if (n < 8)
+        return FPS_NONE;
+    std::nth_element(sorted, sorted + 7, sorted + n);
+    return sorted[7];
 }
 
 } // namespace candles

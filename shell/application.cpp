@@ -155,10 +155,8 @@ void frameLoop() {
         uint64_t now = platform->readTimeStamp();
         uint64_t delta = now - previousStamp;
         previousStamp = now;
-        if (commandLine.fixedStep >= 0)
-            frameTime = commandLine.fixedStep;
-        else
-            frameTime = float(double(int64_t(delta)) / double(int64_t(tickRate)));
+        clockFrameTime = float(double(int64_t(delta)) / double(int64_t(tickRate)));
+        frameTime = commandLine.fixedStep >= 0 ? commandLine.fixedStep : clockFrameTime;
         sceneTime = sceneTime + frameTime;
 
         app->processControls();

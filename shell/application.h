@@ -190,6 +190,9 @@ void resetKeyBindings();
 extern bool menuOpen, consoleOpen;
 extern uint64_t tickRate;
 extern float frameTime;
+// The clock's reading of the last frame's length, which --fixed-step does not
+// replace.
+extern float clockFrameTime;
 // Seconds accumulated over all frames: the scene's, the particles' and the
 // camera's only clock. (Not called `time`, which the C library owns.)
 extern float sceneTime;

@@ -63,6 +63,7 @@ bool vsync = false;
 bool menuOpen, consoleOpen;
 uint64_t tickRate;
 float frameTime;
+float clockFrameTime;
 float sceneTime;
 bool restart;
 bool mouseCaptured;

@@ -78,6 +78,22 @@ TEST_F(OverlayDrawTest, RenderStateAndCounter) {
     EXPECT_EQ(a->drawn.back().text, "66"); // the eighth smallest of 10, 59.6 ... 72.6: 65.6
 }
 
+TEST_F(OverlayDrawTest, CounterUnderAFixedStepShowsTheStepsRate) {
+    // From the first frame, whatever the clock measured: every frame of the
+    // run is 1/S of a second of the scene's time.
+    showFPS = true;
+    commandLine.fixedStep = 0.0166f;
+    for (float measured : {0.5f, 0.001f, 0.03f}) {
+        frameTime = commandLine.fixedStep;
+        clockFrameTime = measured;
+        a->drawOverlay();
+        EXPECT_EQ(a->drawn.back().text, "60");
+    }
+    commandLine.fixedStep = 0.04f;
+    a->drawOverlay();
+    EXPECT_EQ(a->drawn.back().text, "25");
+}
+
 TEST_F(OverlayDrawTest, FrameGraphBarsMarksAndPercentiles) {
     frameGraph.visible = true;
     for (int i = 0; i < 10; i++) {

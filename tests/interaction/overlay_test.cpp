@@ -28,10 +28,32 @@ TEST_F(OverlayTest, FpsEstimateOverItsFirstFrames) {
     }
 }
 
-TEST_F(OverlayTest, FpsEstimateCountsDistinctSamples) {
+TEST_F(OverlayTest, FpsEstimateOfASteadyRateIsThatRate) {
+    // Equal samples each count: a search for the eighth distinct one found
+    // none, and a steady 100 fps read 0.
     frameTime = 0.01f;
-    for (int k = 0; k < 15; k++)
-        EXPECT_EQ(a->fpsEstimate(), FPS_NONE); // one distinct rate only
+    for (int k = 1; k <= 20; k++) {
+        SCOPED_TRACE(k);
+        float fps = a->fpsEstimate();
+        if (k < 8)
+            EXPECT_EQ(fps, FPS_NONE);
+        else
+            EXPECT_NEAR(fps, 100, 1e-3);
+    }
+    // Two rates, nine of one and six of the other: the median is the first.
+    for (int k = 0; k < 15; k++) {
+        frameTime = k % 5 < 2 ? 0.02f : 0.01f;
+        a->fpsEstimate();
+    }
+    EXPECT_NEAR(a->fpsEstimate(), 100, 1e-3);
+}
+
+TEST_F(OverlayTest, FpsEstimateUnderAFrozenSceneReadsTheClock) {
+    frameTime = 0; // --fixed-step 0
+    clockFrameTime = 0.025f;
+    for (int k = 0; k < 7; k++)
+        a->fpsEstimate();
+    EXPECT_NEAR(a->fpsEstimate(), 40, 1e-3);
 }
 
 } // namespace

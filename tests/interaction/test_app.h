@@ -121,6 +121,7 @@ protected:
         centreX = 500;
         centreY = 350;
         frameTime = 0.1f;
+        clockFrameTime = 0;
         restart = false;
         clientWidth = 800;
         clientHeight = 600;
