@@ -86,9 +86,9 @@ void Application::consoleChar(unsigned char c) {
     consoleCursor++;
 }
 
-void Application::runConsoleLine() {
+bool Application::runConsoleLine() {
     if (consoleLine.length == 0)
-        return;
+        return true;
     addConsoleLine((">" + consoleLine).c_str());
     if (enteredLines.empty() || std::strcmp(enteredLines.back().c_str(), consoleLine.c_str()) != 0)
         enteredLines.push_back(consoleLine);
@@ -113,6 +113,7 @@ void Application::runConsoleLine() {
 
     consoleLine.assign("");
     consoleCursor = 0;
+    return ok;
 }
 
 void Application::copyHistoryToClipboard() {
@@ -302,18 +303,14 @@ bool Application::processCommand(String &response) {
         response.appendFormat("%d", clientHeight);
         return true;
     }
-    if (is("demorec")) {
-        demoRecordCommand(*this, demoFileName(tokenizer), response);
-        return true;
-    }
+    if (is("demorec"))
+        return demoRecordCommand(*this, demoFileName(tokenizer), response);
     if (is("demostop")) {
         demoStopCommand(*this, response);
         return true;
     }
-    if (is("demoplay")) {
-        demoPlayCommand(*this, demoFileName(tokenizer), response);
-        return true;
-    }
+    if (is("demoplay"))
+        return demoPlayCommand(*this, demoFileName(tokenizer), response);
     if (is("reload"))
         return reloadCommand(*this, response);
     if (is("graph"))

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace candles {
 
@@ -141,19 +142,34 @@ static void stopPlayback(Application &a) {
     a.demoPlaying = false;
 }
 
-void demoRecordCommand(Application &a, const char *name, String &response) {
+// `"name": ` and the reason, the second line of a refused command's response.
+static String fileProblem(const char *name, const char *reason) {
+    String text("\"");
+    text.append(name);
+    text.append("\": ");
+    text.append(reason);
+    return text;
+}
+
+bool demoRecordCommand(Application &a, const char *name, String &response) {
     if (a.demoRecording) {
         response.assign("Demo already being recorded");
-        return;
+        return false;
     }
     if (!name) {
         response.assign("No filename specified");
-        return;
+        return false;
     }
     stopPlayback(a);
     a.demoFile = std::fopen(name, "wb");
     a.demoRecording = a.demoFile != nullptr;
-    response.assign(a.demoRecording ? "Demo recording initialized" : "Error recording demo");
+    if (!a.demoRecording) {
+        response.assign("Error recording demo\n");
+        response.append(fileProblem(name, std::strerror(errno)));
+        return false;
+    }
+    response.assign("Demo recording initialized");
+    return true;
 }
 
 void demoStopCommand(Application &a, String &response) {
@@ -170,30 +186,76 @@ void demoStopCommand(Application &a, String &response) {
     }
 }
 
-void demoPlayCommand(Application &a, const char *name, String &response) {
-    if (a.demoRecording) {
-        response.assign("Stop demo recording first");
-        return;
+// Why a file that loadDemo read no frame from holds none.
+static String whyNoFrames(const char *name) {
+    struct stat st;
+    if (stat(name, &st) != 0)
+        return fileProblem(name, std::strerror(errno));
+    if (S_ISDIR(st.st_mode))
+        return fileProblem(name, "a folder, not a demo file");
+    if (st.st_size == 0)
+        return fileProblem(name, "empty");
+    char reason[96];
+    std::snprintf(reason, sizeof reason,
+                  "not a demo file: its size, %lld bytes, is not a multiple of %u",
+                  (long long)st.st_size, RECORD_SIZE);
+    return fileProblem(name, reason);
+}
+
+// A file without one complete record has nothing to play, and a playback
+// without its log would write to a missing stream: both are refused, and
+// `why` says which it was.
+static bool startPlayback(Application &a, const char *name, String &why) {
+    errno = 0;
+    if (!a.loadDemo(name)) {
+        why = fileProblem(name, errno == ENOENT ? "not found" : std::strerror(errno));
+        return false;
     }
-    if (!name) {
-        response.assign("No filename specified");
-        return;
+    if (a.demoFrameCount == 0) {
+        releaseFrames(a);
+        why = whyNoFrames(name);
+        return false;
     }
-    stopPlayback(a);
-    // A file without one complete record has nothing to play, and a playback
-    // without its log would write to a missing stream: both are refused.
-    FILE *log = nullptr;
-    if (a.loadDemo(name) && a.demoFrameCount > 0)
-        log = std::fopen("demo.log", "wb");
+    FILE *log = std::fopen("demo.log", "wb");
     if (!log) {
         releaseFrames(a);
-        response.assign("Error playing demo");
-        return;
+        why = fileProblem("demo.log", (String("cannot be created: ") + std::strerror(errno)).c_str());
+        return false;
     }
     a.demoFile = log;
     a.demoFrameIndex = 0;
     a.demoPlaying = true;
+    return true;
+}
+
+bool demoPlayCommand(Application &a, const char *name, String &response) {
+    if (a.demoRecording) {
+        response.assign("Stop demo recording first");
+        return false;
+    }
+    if (!name) {
+        response.assign("No filename specified");
+        return false;
+    }
+    stopPlayback(a);
+    String why;
+    if (!startPlayback(a, name, why)) {
+        response.assign("Error playing demo\n");
+        response.append(why);
+        return false;
+    }
     response.assign("Demo play initialized");
+    // A trailing partial record is left out; the user hears of it.
+    struct stat st;
+    if (stat(name, &st) == 0 && S_ISREG(st.st_mode) && st.st_size % RECORD_SIZE != 0) {
+        char note[96];
+        std::snprintf(note, sizeof note,
+                      "the last %u bytes are not a whole %u-byte record and are left out",
+                      unsigned(st.st_size % RECORD_SIZE), RECORD_SIZE);
+        response.append("\n");
+        response.append(fileProblem(name, note));
+    }
+    return true;
 }
 
 String timedemoSummary(const float *times, unsigned count) {
@@ -282,9 +344,10 @@ void timedemoStep(Application &a) {
             return;
         }
         String response;
-        demoPlayCommand(a, commandLine.timedemoFile, response);
-        if (!a.demoPlaying) {
-            std::fprintf(stderr, "timedemo: %s: %s\n", commandLine.timedemoFile, response.c_str());
+        if (!demoPlayCommand(a, commandLine.timedemoFile, response)) {
+            // The reason, without the console's "Error playing demo" above it.
+            const char *lf = std::strchr(response.c_str(), '\n');
+            printError((String("timedemo: ") + (lf ? lf + 1 : response.c_str())).c_str());
             setExitStatus(1);
             timedemo.state = Timedemo::DONE;
             closeWindow();

@@ -13,10 +13,13 @@ class Application;
 struct DemoFrame;
 
 // name: the rest of the console line after the command word minus its first
-// character, or null when the command word ends the line.
-void demoRecordCommand(Application &a, const char *name, String &response);
+// character, or null when the command word ends the line. Record and play
+// return whether the recording or playback started; a file that cannot be
+// used puts a second line in the response that names it and says why
+// ("not found", "empty", "not a demo file: ...", the system's reason).
+bool demoRecordCommand(Application &a, const char *name, String &response);
 void demoStopCommand(Application &a, String &response);
-void demoPlayCommand(Application &a, const char *name, String &response);
+bool demoPlayCommand(Application &a, const char *name, String &response);
 
 // Reads 24-byte records from `file` until it ends (a trailing partial record
 // is left out) into a new malloc'ed array; false, with nothing held, when
@@ -31,7 +34,8 @@ extern DemoFrame lastRecorded;
 // ones the driver's lazy compilation), then one pass is played and timed, the
 // summary line goes to standard output, the --csv and --plot files are
 // written and the window is closed. A file without a record to play is
-// reported on standard error and ends the run with status 1.
+// reported on standard error ("timedemo: " and why) and ends the run with
+// status 1.
 const int TIMEDEMO_WARMUP_FRAMES = 3;
 struct Timedemo {
     enum State { WARMUP, PLAYING, DONE } state = WARMUP;

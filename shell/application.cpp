@@ -64,18 +64,30 @@ void showErrorLog() {
 }
 
 // Each command's response lines, as the console shows them, also go to
-// standard output for the script that gave them.
+// standard output for the script that gave them. A command that fails
+// (unknown, missing arguments, a demo that cannot be played) is named on
+// standard error with its response and fails the run once it has ended, so
+// a script can tell.
 void runExecCommands() {
     for (unsigned i = 0; i < commandLine.execCommands.count; i++) {
-        app->consoleLine.assign(commandLine.execCommands[i]);
+        const char *command = commandLine.execCommands[i];
+        app->consoleLine.assign(command);
         app->consoleCursor = app->consoleLine.length;
         unsigned before = app->consoleHistory.count;
-        app->runConsoleLine();
+        bool ok = app->runConsoleLine();
         ConsoleLine *line = app->consoleHistory.head;
         for (unsigned n = 0; line && n <= before; n++)
             line = line->next; // past the older lines and the command's own
-        for (; line; line = line->next)
+        std::string response;
+        for (; line; line = line->next) {
             std::printf("%s\n", line->text.c_str());
+            response += (response.empty() ? "" : "\n") + std::string(line->text.c_str());
+        }
+        if (!ok) {
+            std::fflush(stdout);
+            printError(("--exec \"" + std::string(command) + "\": " + response).c_str());
+            setExitStatus(1);
+        }
     }
     std::fflush(stdout);
 }

@@ -119,7 +119,8 @@ public:
     void consoleEditKey(unsigned key);
     void consoleChar(unsigned char c);
     // Enter with a non-empty line: history, processCommand, response lines.
-    void runConsoleLine();
+    // Returns processCommand's result (true for an empty line).
+    bool runConsoleLine();
     void addConsoleLine(const char *text);
     // A line for whoever watches: the console history and standard error.
     void reportLine(const char *text);

@@ -18,6 +18,13 @@ protected:
         std::vector<std::string> lines = a->run(line);
         return lines.size() == 2 ? lines[1] : "?";
     }
+    // The response lines, and whether the command did what it was asked.
+    std::vector<std::string> refused(const char *line) {
+        std::vector<std::string> lines = a->run(line);
+        EXPECT_FALSE(a->lastResult) << line;
+        return std::vector<std::string>(lines.begin() + 1, lines.end());
+    }
+    using Lines = std::vector<std::string>;
 };
 
 TEST_F(DemoTest, RecordedPosesPlayBackInOrderAndLoop) {
@@ -84,22 +91,59 @@ TEST_F(DemoTest, PartialRecordsAreIgnored) {
     EXPECT_EQ(a->demoFrameCount, 2u);
     EXPECT_EQ(a->demoFrames[1].position.x, 0.5f);
 
-    writeFile("short.dem", std::string(23, 'x'));
-    EXPECT_EQ(respond("demoplay short.dem"), "Error playing demo");
-    EXPECT_FALSE(a->demoPlaying);
-    EXPECT_EQ(a->demoFrames, nullptr);
-    struct stat st;
-    EXPECT_NE(stat("demo.log", &st), 0);
+    // It plays, and the console says what was left out.
+    EXPECT_EQ(a->run("demoplay fifty.dem"),
+              Lines({">demoplay fifty.dem", "Demo play initialized",
+                     "\"fifty.dem\": the last 2 bytes are not a whole 24-byte record and are "
+                     "left out"}));
+    EXPECT_TRUE(a->lastResult);
+    respond("demostop");
+    std::remove("demo.log");
 
+    // Each file that cannot be played says why.
+    writeFile("short.dem", std::string(23, 'x'));
+    writeFile("empty.dem", "");
     mkdir("folder.dem", 0755);
-    EXPECT_EQ(respond("demoplay folder.dem"), "Error playing demo");
-    EXPECT_EQ(respond("demoplay missing.dem"), "Error playing demo");
+    const struct {
+        const char *line, *why;
+    } cases[] = {
+        {"demoplay short.dem",
+         "\"short.dem\": not a demo file: its size, 23 bytes, is not a multiple of 24"},
+        {"demoplay empty.dem", "\"empty.dem\": empty"},
+        {"demoplay folder.dem", "\"folder.dem\": a folder, not a demo file"},
+        {"demoplay missing.dem", "\"missing.dem\": not found"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(refused(c.line), Lines({"Error playing demo", c.why}));
+        EXPECT_FALSE(a->demoPlaying);
+        EXPECT_EQ(a->demoFrames, nullptr);
+        struct stat st;
+        EXPECT_NE(stat("demo.log", &st), 0);
+    }
     EXPECT_FALSE(a->loadDemo("missing.dem"));
     EXPECT_EQ(a->demoFrameCount, 0u);
 }
 
+TEST_F(DemoTest, RefusedDemoCommandsFailWithTheirConsoleResponse) {
+    // What a script's --exec reports as a failure; the console shows the
+    // same response as ever.
+    EXPECT_EQ(refused("demorec"), Lines({"No filename specified"}));
+    EXPECT_EQ(refused("demoplay"), Lines({"No filename specified"}));
+    EXPECT_EQ(refused("demorec no/such/folder.dem"),
+              Lines({"Error recording demo", "\"no/such/folder.dem\": No such file or directory"}));
+    a->run("demorec a.dem");
+    EXPECT_TRUE(a->lastResult);
+    EXPECT_EQ(refused("demorec b.dem"), Lines({"Demo already being recorded"}));
+    EXPECT_EQ(refused("demoplay a.dem"), Lines({"Stop demo recording first"}));
+    a->run("demostop");
+    EXPECT_TRUE(a->lastResult);
+    a->run("demostop"); // nothing to stop is no failure
+    EXPECT_TRUE(a->lastResult);
+}
+
 TEST_F(DemoTest, FileNames) {
-    EXPECT_EQ(respond("demorec "), "Error recording demo"); // the empty name
+    EXPECT_EQ(refused("demorec "), // the empty name
+              Lines({"Error recording demo", "\"\": No such file or directory"}));
     EXPECT_FALSE(a->demoRecording);
     EXPECT_EQ(respond("demorec  two words.dem"), "Demo recording initialized");
     respond("demostop");
@@ -110,7 +154,8 @@ TEST_F(DemoTest, FileNames) {
 TEST_F(DemoTest, UnwritableLogRefusesThePlayback) {
     writeFile("one.dem", std::string(24, '\0'));
     mkdir("demo.log", 0755); // a folder where the log should go
-    EXPECT_EQ(respond("demoplay one.dem"), "Error playing demo");
+    EXPECT_EQ(refused("demoplay one.dem"),
+              Lines({"Error playing demo", "\"demo.log\": cannot be created: Is a directory"}));
     EXPECT_FALSE(a->demoPlaying);
     EXPECT_EQ(a->demoFile, nullptr);
     EXPECT_EQ(a->demoFrames, nullptr);
@@ -195,7 +240,7 @@ TEST_F(DemoTest, TimedemoOfAMissingFileCloses) {
     testing::internal::CaptureStderr();
     a->processControls();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "timedemo: missing.dem: Error playing demo\n");
+              std::string(programName()) + ": timedemo: \"missing.dem\": not found\n");
     EXPECT_EQ(closes(), 1);
 }
 
@@ -206,7 +251,15 @@ TEST_F(DemoTest, FailedTimedemoEndsTheRunWithStatusOne) {
     setenv("XDG_CONFIG_HOME", dir.path.c_str(), 1); // the settings saved at exit land here
     writeFile("short.dem", std::string(23, '\x01'));
     writeFile("empty.dem", "");
-    for (const char *file : {"missing.dem", "short.dem", "empty.dem"}) {
+    const struct {
+        const char *file, *why;
+    } cases[] = {
+        {"missing.dem", "not found"},
+        {"short.dem", "not a demo file: its size, 23 bytes, is not a multiple of 24"},
+        {"empty.dem", "empty"},
+    };
+    for (const auto &c : cases) {
+        const char *file = c.file;
         SCOPED_TRACE(file);
         fresh();
         // --frames only bounds the run should the failure not close the window.
@@ -218,7 +271,7 @@ TEST_F(DemoTest, FailedTimedemoEndsTheRunWithStatusOne) {
         std::string err = testing::internal::GetCapturedStderr();
         a = nullptr; // deleted by the shutdown
         EXPECT_EQ(status, 1);
-        EXPECT_EQ(err, "timedemo: " + std::string(file) + ": Error playing demo\n");
+        EXPECT_EQ(err, "candles: timedemo: \"" + std::string(file) + "\": " + c.why + "\n");
         EXPECT_EQ(closes() - closesBefore, 1);
     }
     if (previousConfig)

@@ -80,12 +80,14 @@ public:
         return lines;
     }
 
+    bool lastResult = true; // runConsoleLine's, for the last line run
+
     // Types the line into the console and presses Enter.
     std::vector<std::string> run(const char *line) {
         consoleLine.assign(line);
         consoleCursor = consoleLine.length;
         size_t before = consoleHistory.count;
-        runConsoleLine();
+        lastResult = runConsoleLine();
         std::vector<std::string> all = history();
         return std::vector<std::string>(all.begin() + long(before), all.end());
     }

@@ -498,7 +498,8 @@ TEST_F(CandlesRun, TheCommandLineAnswersLikeAUnixTool) {
     } cases[] = {
         {"--help", 0, "usage: candles [options]\n", "", false},
         {"--frames 1 --bogus", 2, "", "candles: unknown option --bogus\nusage: candles", false},
-        {"--frames 1 --exec bogus --exec pos", 0, "Unknown command\n0, 170, -210\n", "", true},
+        {"--frames 1 --exec bogus --exec pos", 1, "Unknown command\n0, 170, -210\n",
+         "candles: --exec \"bogus\": Unknown command\n", true},
         {"--frames 1 --screenshot ../x.jpg", 2, "",
          "candles: --screenshot ../x.jpg: no image writer for .jpg files; the name must end in "
          ".png, .bmp, .tga, .pcx or .dds\nusage: candles",

@@ -361,6 +361,21 @@ TEST_F(LifecycleTest, ExecCommandsRunOnceAfterTheFirstLoad) {
               "processControls");
 }
 
+TEST_F(LifecycleTest, AFailedExecCommandFailsTheRunOnceItHasEnded) {
+    // The failure is named, the other commands and every frame still run.
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int status = run({"--frames", "3", "--exec", "bogus 1", "--exec", "pos"});
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err, "test: --exec \"bogus 1\": Unknown command\n");
+    EXPECT_EQ(out, "Unknown command\nCommand OK\n");
+    EXPECT_EQ(logOf({"command"}), "command bogus 1 command pos");
+    EXPECT_EQ(logCount("present"), 3);
+    EXPECT_TRUE(config.exists()); // a normal shutdown
+}
+
 TEST(CommandLineTest, OptionsAndErrors) {
     const char *good[] = {"candles", "--frames",   "60",     "--fixed-step", "0.02",
                           "--exec",  "setspeed 5", "--exec", "pos",          "--screenshot",

@@ -143,5 +143,5 @@ int logCount(const std::string &entry) {
 }
 bool TestApp::processCommand(String &) {
     appLog.push_back(std::string("command ") + consoleLine.c_str());
-    return true;
+    return std::strncmp(consoleLine.c_str(), "bogus", 5) != 0; // "Unknown command"
 }
