@@ -10,7 +10,8 @@
 #                right (detail kept); "view FILE" answers with its size and
 #                format; unreadable and missing files are reported on the
 #                overlay and standard error, the picture shown before stays,
-#                and one named on the command line ends the run with status 1
+#                one named on the command line ends the run with status 1, and
+#                so does a refused --exec "view"
 #   particles    the sprites are drawn in the colour "color" gives them, more
 #                of them with a higher "rate"
 #   flythrough   "autopilot" flies a lap that "demorec" records; --timedemo
@@ -121,8 +122,12 @@ imageviewer)
 
     echo junk >junk.bmp
     head -c 2000 picture.png >truncated.png
-    run_ok shown.png --frames 3 --exec "view picture.tga" --exec "view junk.bmp" \
+    run shown.png --frames 3 --exec "view picture.tga" --exec "view junk.bmp" \
         --exec "view missing.pcx" --exec "view truncated.png" --exec "view"
+    # A refused command fails the scripted run once it has ended.
+    [ $status -eq 1 ] || fail "exit status $status after a refused --exec"
+    grep -qx 'imageviewer: --exec "view": view needs a file name' err ||
+        fail "standard error does not name the refused --exec"
     grep -qx 'picture.tga  512 x 512  Rgb8  10 levels' out || fail "view picture.tga: no size line"
     for line in 'Couldn.t load "junk.bmp"' 'Couldn.t load "missing.pcx": not found in .*' \
         'Couldn.t load "truncated.png"'; do
