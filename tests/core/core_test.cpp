@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 using namespace candles;
 
@@ -264,6 +265,149 @@ TEST(MatrixTest, TranslateTransposeAndPerspective) {
     expectMatrix(p, perspective);
 }
 
+TEST(MatrixTest, ProductsScaleAndCross) {
+    mat4 m(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    // (M * M)(r, c) = sum over k of (4r + k)(4k + c).
+    const float squared[16] = {56,  62,  68,  74,  152, 174, 196, 218,
+                               248, 286, 324, 362, 344, 398, 452, 506};
+    expectMatrix(m * m, squared);
+    expectMatrix(identity4() * m, m.m);
+    expectMatrix(m * identity4(), m.m);
+
+    mat4 t = identity4();
+    translate(t, vec3{1, 2, 3});
+    const float scaleThenMove[16] = {2, 0, 0, 1, 0, 3, 0, 2, 0, 0, 4, 3, 0, 0, 0, 1};
+    expectMatrix(t * scale(vec3{2, 3, 4}), scaleThenMove);
+    const float moveThenScale[16] = {2, 0, 0, 2, 0, 3, 0, 6, 0, 0, 4, 12, 0, 0, 0, 1};
+    expectMatrix(scale(vec3{2, 3, 4}) * t, moveThenScale);
+    const float uniform[16] = {5, 0, 0, 0, 0, 5, 0, 0, 0, 0, 5, 0, 0, 0, 0, 1};
+    expectMatrix(scale(5), uniform);
+
+    // Points (w = 1) move, directions (w = 0) do not.
+    vec4 p = t * vec4{1, 1, 1, 1}, d = t * vec4{1, 1, 1, 0};
+    EXPECT_EQ((std::vector<float>{p.x, p.y, p.z, p.w}), (std::vector<float>{2, 3, 4, 1}));
+    EXPECT_EQ((std::vector<float>{d.x, d.y, d.z, d.w}), (std::vector<float>{1, 1, 1, 0}));
+    vec4 q = m * vec4{1, -1, 2, 0.5f};
+    EXPECT_EQ((std::vector<float>{q.x, q.y, q.z, q.w}),
+              (std::vector<float>{4.5f, 14.5f, 24.5f, 34.5f}));
+
+    vec3 z = cross(vec3{1, 0, 0}, vec3{0, 1, 0}), minusZ = cross(vec3{0, 1, 0}, vec3{1, 0, 0});
+    EXPECT_EQ((std::vector<float>{z.x, z.y, z.z}), (std::vector<float>{0, 0, 1}));
+    EXPECT_EQ((std::vector<float>{minusZ.x, minusZ.y, minusZ.z}), (std::vector<float>{0, 0, -1}));
+    vec3 c = cross(vec3{1, 2, 3}, vec3{4, 5, 6});
+    EXPECT_EQ((std::vector<float>{c.x, c.y, c.z}), (std::vector<float>{-3, 6, -3}));
+}
+
+// The demo's start camera: the view the scene builds from it.
+mat4 cameraView(const vec3 &position, float pitch, float yaw) {
+    mat4 v = rotateZXY(-pitch, -yaw, 0);
+    translate(v, -position);
+    return v;
+}
+
+// a * b is the identity to float precision: each element within a few
+// roundings of the terms summed into it.
+void expectIdentityProduct(const mat4 &a, const mat4 &b) {
+    mat4 p = a * b;
+    for (int r = 0; r < 4; r++)
+        for (int c = 0; c < 4; c++) {
+            float terms = 0;
+            for (int k = 0; k < 4; k++)
+                terms += std::fabs(a(r, k) * b(k, c));
+            EXPECT_NEAR(p(r, c), r == c ? 1 : 0, 1e-5f * terms + 1e-6f) << r << ", " << c;
+        }
+}
+
+TEST(MatrixTest, InverseUndoesAndSingularGivesZeros) {
+    // S then T: p -> S p + t; back: p -> S^-1 (p - t).
+    mat4 m = identity4();
+    translate(m, vec3{1, 2, 3});
+    m = m * scale(vec3{2, 4, 8});
+    const float back[16] = {0.5f, 0, 0,      -0.5f,   0, 0.25f, 0, -0.5f,
+                            0,    0, 0.125f, -0.375f, 0, 0,     0, 1};
+    expectMatrix(inverse(m), back);
+
+    mat4 r = rotateZXY(0.4f, -0.7f, 1.1f);
+    expectMatrix(inverse(r), transpose(r).m);
+
+    mat4 pv = perspectiveMatrix(1.5f, 0.75f, 1, 2000) * cameraView(vec3{0, 170, -210}, 0.6f, 0.3f);
+    expectIdentityProduct(inverse(pv), pv);
+    expectIdentityProduct(pv, inverse(pv));
+
+    // Every element of a general matrix takes part.
+    mat4 g(2, -1, 0, 3, 1, 4, -2, 0, 0, 1, 5, -1, 3, 0, 1, 2);
+    expectIdentityProduct(inverse(g), g);
+
+    const float zeros[16] = {};
+    expectMatrix(inverse(mat4(1, 2, 3, 4, 2, 4, 6, 8, 0, 1, 0, 1, 5, 0, 0, 1)), zeros); // rows 0, 1
+    expectMatrix(inverse(scale(vec3{1, 0, 1})), zeros);
+    expectMatrix(inverse(orthoMatrix(0, 0, 0, 1, 0, 1)), zeros); // left = right: not finite
+}
+
+TEST(MatrixTest, LookAtIsTheCameraView) {
+    // The camera looks along (-sin yaw cos pitch, -sin pitch, cos yaw cos pitch);
+    // with no roll, its view is that of lookAt with the world's up.
+    const struct {
+        vec3 eye;
+        float pitch, yaw;
+    } cases[] = {
+        {{0, 170, -210}, 0.6f, 0},   {{5, -3, 2}, 0, 0},       {{10, 0, 0}, 0, 1.5707964f},
+        {{-40, 25, 7}, -0.4f, 2.5f}, {{1, 2, 3}, 1.2f, -0.8f},
+    };
+    for (const auto &c : cases) {
+        vec3 forward{-std::sin(c.yaw) * std::cos(c.pitch), -std::sin(c.pitch),
+                     std::cos(c.yaw) * std::cos(c.pitch)};
+        mat4 view = lookAt(c.eye, c.eye + 50.0f * forward, vec3{0, 1, 0});
+        mat4 camera = cameraView(c.eye, c.pitch, c.yaw);
+        for (int i = 0; i < 16; i++)
+            EXPECT_NEAR(view.m[i], camera.m[i], 2e-4f * (1 + std::fabs(camera.m[i])))
+                << "element " << i << " pitch " << c.pitch << " yaw " << c.yaw;
+    }
+
+    // From (0, 0, -10) towards the origin: a move by +10 along z.
+    mat4 t = identity4();
+    translate(t, vec3{0, 0, 10});
+    expectMatrix(lookAt(vec3{0, 0, -10}, vec3{0, 0, 0}, vec3{0, 1, 0}), t.m);
+
+    // The target lands at the centre of the screen, in front; a point above
+    // it lands above the centre, one to the camera's right on the right.
+    vec3 eye{30, 80, -120}, target{-20, 10, 40};
+    mat4 pv = perspectiveMatrix(1.5f, 0.75f, 1, 2000) * lookAt(eye, target, vec3{0, 1, 0});
+    vec4 centre = pv * vec4{target.x, target.y, target.z, 1};
+    EXPECT_GT(centre.w, 0) << "in front of the camera";
+    EXPECT_NEAR(centre.x / centre.w, 0, 1e-5f);
+    EXPECT_NEAR(centre.y / centre.w, 0, 1e-5f);
+    EXPECT_GT(centre.z / centre.w, -1);
+    EXPECT_LT(centre.z / centre.w, 1);
+    float distance = length(target - eye);
+    EXPECT_NEAR(centre.w, distance, 1e-3f) << "clip w is the distance along the view";
+    vec4 above = pv * vec4{target.x, target.y + 5, target.z, 1};
+    EXPECT_GT(above.y / above.w, 0);
+    mat4 v = lookAt(eye, target, vec3{0, 1, 0});
+    vec3 right{v.m[0], v.m[1], v.m[2]};
+    vec3 side = target + 5.0f * right;
+    vec4 onTheRight = pv * vec4{side.x, side.y, side.z, 1};
+    EXPECT_GT(onTheRight.x / onTheRight.w, 0);
+    vec3 behind = eye - (target - eye);
+    EXPECT_LT((pv * vec4{behind.x, behind.y, behind.z, 1}).w, 0);
+}
+
+TEST(MatrixTest, OrthoMapsTheBoxCornersToPlusMinusOne) {
+    const float l = -3, r = 5, b = 10, t = 4, n = 1, f = 101; // bottom above top: y flipped
+    mat4 o = orthoMatrix(l, r, b, t, n, f);
+    for (int corner = 0; corner < 8; corner++) {
+        vec4 p{corner & 1 ? r : l, corner & 2 ? t : b, corner & 4 ? f : n, 1};
+        vec4 q = o * p;
+        EXPECT_NEAR(q.x, corner & 1 ? 1 : -1, 1e-6f) << corner;
+        EXPECT_NEAR(q.y, corner & 2 ? 1 : -1, 1e-6f) << corner;
+        EXPECT_NEAR(q.z, corner & 4 ? 1 : -1, 1e-6f) << "zNear to -1, zFar to +1: " << corner;
+        EXPECT_EQ(q.w, 1);
+    }
+    const float expected[16] = {0.25f, 0, 0,     -0.25f, 0, -1 / 3.0f, 0, 7 / 3.0f,
+                                0,     0, 0.02f, -1.02f, 0, 0,         0, 1};
+    expectMatrix(o, expected);
+}
+
 TEST(VectorTest, OperationsAndLerpEnds) {
     vec3 a{1, 2, 3}, b{4, -5, 6};
     vec3 c = a;
@@ -289,8 +433,8 @@ TEST(VectorTest, OperationsAndLerpEnds) {
 TEST(RandomTest, TheSequenceOfTheWindowsCRuntime) {
     // rand() of msvcrt without srand: the same frames on every platform.
     EXPECT_EQ(randomState(), 1u) << "a process starts at state 1";
-    const int expected[] = {41,    18467, 6334, 26500, 19169, 15724, 11478,
-                            29358, 26962, 24464, 5705, 28145, 23281, 16827};
+    const int expected[] = {41,    18467, 6334,  26500, 19169, 15724, 11478,
+                            29358, 26962, 24464, 5705,  28145, 23281, 16827};
     for (int e : expected)
         EXPECT_EQ(nextRandom(), e);
 

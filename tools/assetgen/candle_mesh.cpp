@@ -97,10 +97,6 @@ float rimOffset(float a) {
            0.02f * std::sin(11 * a);
 }
 
-vec3 cross(const vec3 &a, const vec3 &b) {
-    return vec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 struct Part {
     std::vector<ProfilePoint> profile;
     unsigned char color[4];
