@@ -32,19 +32,22 @@ BOOL GL_STDCALL platformSwapInterval(int interval) {
     return platform && platform->setSwapInterval(interval) ? 1 : 0;
 }
 
-// GLX has no WGL entry points: the swap interval goes through the platform,
-// the others stay null (their flags stay false here).
+// The swap interval goes through the platform on every window system. The
+// other WGL entry points are the Windows platform's to give; GLX has none
+// (its loader hands out a stub for any name), so they stay null there.
 void *platformProcAddress(const char *name) {
+    if (strcmp(name, "wglSwapIntervalEXT") == 0)
+        return reinterpret_cast<void *>(&platformSwapInterval);
+#if !defined(_WIN32)
     if (strncmp(name, "wgl", 3) == 0)
-        return strcmp(name, "wglSwapIntervalEXT") == 0
-                   ? reinterpret_cast<void *>(&platformSwapInterval)
-                   : nullptr;
+        return nullptr;
+#endif
     return platform ? platform->getProcAddress(name) : nullptr;
 }
 
 GLContextRequest contextRequest(const PixelFormatRequest &r, int samples) {
     return GLContextRequest{r, r.accumBits >> 2, samples > 0 ? 1 : 0, samples > 0 ? samples : 0,
-                            true};
+                            true, false};
 }
 
 GLContextRequest legacyRequest() {
@@ -59,6 +62,7 @@ GLContextRequest legacyRequest() {
     c.multisampleBuffers = 0;
     c.multisampleSamples = 0;
     c.doubleBuffer = true;
+    c.legacyChooser = true;
     return c;
 }
 

@@ -412,7 +412,11 @@ int runApplication(int argc, char **argv) {
     }
     bool ownPlatform = false;
     if (!platform) {
+#if defined(_WIN32)
+        platform = createWin32Platform();
+#else
         platform = createSDLPlatform();
+#endif
         ownPlatform = true;
     }
     platform->interactive = !commandLine.nonInteractive();

@@ -1,6 +1,7 @@
 // The window system as the shell sees it: one window, its events, the cursor,
 // message boxes, the clipboard, the clocks, display modes and the OpenGL
-// context. platform_sdl.cpp implements it over SDL2; tests use FakePlatform.
+// context. platform_sdl.cpp implements it over SDL2, platform_win32.cpp over
+// Win32 and WGL; tests use FakePlatform.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,9 @@ struct GLContextRequest : BufferBits {
     int32_t multisampleBuffers; // 0 or 1
     int32_t multisampleSamples;
     bool doubleBuffer;
+    // The last request, after every attribute request failed: the window
+    // system's closest legacy format decides instead (ChoosePixelFormat).
+    bool legacyChooser = false;
 };
 
 // The events of the window, in the shell's terms (the Win32 messages the
@@ -156,5 +160,8 @@ extern Platform *platform;
 
 // The SDL2 implementation (platform_sdl.cpp), created by runApplication.
 Platform *createSDLPlatform();
+// The Win32 implementation (platform_win32.cpp), created by runApplication
+// in the Windows build.
+Platform *createWin32Platform();
 
 } // namespace candles

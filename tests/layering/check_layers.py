@@ -29,6 +29,10 @@ FILE_LAYERS = {
     "shell/platform.h": "platform",
     "shell/keys.h": "platform",
     "shell/platform_sdl.cpp": "platform",
+    "shell/platform_win32.cpp": "platform",
+    "shell/wgl_pixel_format_internal.h": "platform",
+    "shell/wgl_pixel_format.cpp": "platform",
+    "tests/shell/wgl_pixel_format_test.cpp": "platform",
     "shell/fake_platform.h": "platform",
     "shell/fake_platform.cpp": "platform",
     # Tests of GLApplication, which sit with the render tests.

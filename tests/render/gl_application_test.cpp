@@ -132,6 +132,9 @@ TEST_F(GLApplicationTest, TheLegacyRequestIsTheFirstInitGraphicsOne) {
     ASSERT_EQ(fake.glRequests.size(), 2u);
     EXPECT_EQ(fake.glRequests[1].accumBits, 0);
     EXPECT_EQ(fake.glRequests[1].multisampleBuffers, 0);
+    // Only the last request leaves the choice to the legacy chooser.
+    EXPECT_FALSE(fake.glRequests[0].legacyChooser);
+    EXPECT_TRUE(fake.glRequests[1].legacyChooser);
 
     app.accumBits = 64;
     fake.glRequests.clear();
