@@ -12,8 +12,9 @@
 #                overlay and standard error, the picture shown before stays,
 #                one named on the command line ends the run with status 1, and
 #                so does a refused --exec "view"
-#   particles    the sprites are drawn in the colour "color" gives them, more
-#                of them with a higher "rate"
+#   particles    the sparks are drawn in the colour "color" gives them (orange
+#                unless told), a higher "rate" and a larger "size" light more
+#                of the frame, and values out of range are refused
 #   flythrough   "autopilot" flies a lap that "demorec" records; --timedemo
 #                plays it back (the summary counts its frames) and its last
 #                frame is the recorded one; the "fog" command's value is saved
@@ -143,6 +144,26 @@ imageviewer)
     grep -qx 'Couldn.t load "truncated.png"' err || fail "standard error lacks the reason"
     [ "$(count failed.png 760x40+20+550 'r > 0.7 && g < 0.5')" -gt 50 ] ||
         fail "no reason on the overlay for the command line's file"
+    ;;
+particles)
+    all=800x600+0+0
+    lit='max(r,max(g,b)) > 0.25' # the floor is 0.1
+    run_ok orange.png --frames 100
+    many_colours orange.png
+    [ "$(count orange.png $all 'r > 0.5 && b < 0.3')" -gt 1000 ] || fail "no orange sparks"
+    run_ok green.png --frames 100 --exec "color 0 1 0" --exec "rate 400" --exec color --exec rate
+    grep -qx 'color 0 1 0' out && grep -qx 'rate 400' out || fail "color and rate do not report their values"
+    [ "$(count green.png $all 'g > 0.4 && r < 0.1 && b < 0.1')" -gt 2000 ] || fail "no green sparks"
+    [ "$(count green.png $all 'r > 0.3 && b < 0.2')" -lt 10 ] || fail "orange sparks after color 0 1 0"
+    run_ok few.png --frames 100 --exec "color 0 1 0" --exec "rate 20"
+    run_ok big.png --frames 100 --exec "color 0 1 0" --exec "rate 400" --exec "size 12"
+    few=$(count few.png $all "$lit") many=$(count green.png $all "$lit") big=$(count big.png $all "$lit")
+    [ $((few * 4)) -lt "$many" ] || fail "rate 400 lights $many pixels, rate 20 $few"
+    [ $((many * 3)) -lt $((big * 2)) ] || fail "size 12 lights $big pixels, size 5 $many"
+    run refused.png --frames 1 --exec "rate -3" --exec "size 500" --exec "color 1 1" --exec "color 1 x 0"
+    [ $status -eq 1 ] || fail "exit status $status after refused commands"
+    [ "$(grep -c 'takes 1 number from 0 to' out)" -eq 2 ] && [ "$(grep -c 'takes 3 numbers from 0 to 1' out)" -eq 2 ] ||
+        fail "bad values are not refused"
     ;;
 *)
     echo "unknown example $name"
