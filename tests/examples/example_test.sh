@@ -15,10 +15,10 @@
 #   particles    the sparks are drawn in the colour "color" gives them (orange
 #                unless told), a higher "rate" and a larger "size" light more
 #                of the frame, and values out of range are refused
-#   flythrough   "autopilot" flies a lap that "demorec" records; --timedemo
-#                plays it back (the summary counts its frames) and its last
-#                frame is the recorded one; the "fog" command's value is saved
-#                in the settings and read back by the next run
+#   flythrough   "fly 2" flies a lap that "demorec" records; --timedemo plays
+#                it back (the summary counts its frames) and its last frame is
+#                the recorded one; the lap time is saved in the settings and
+#                taken by the next run's bare "fly"
 # CANDLES_DATA_DIR passes through, so a caller can name the data folder.
 set -u
 name=$1
@@ -164,6 +164,29 @@ particles)
     [ $status -eq 1 ] || fail "exit status $status after refused commands"
     [ "$(grep -c 'takes 1 number from 0 to' out)" -eq 2 ] && [ "$(grep -c 'takes 3 numbers from 0 to 1' out)" -eq 2 ] ||
         fail "bad values are not refused"
+    ;;
+flythrough)
+    all=800x600+0+0
+    run_ok start.png --frames 1
+    run_ok lap.png --frames 110 --exec "fly 2" --exec "demorec lap.dem"
+    grep -qx 'Flying a lap of 2 s' out || fail "fly 2: $(cat out)"
+    many_colours lap.png
+    [ "$(differing start.png lap.png $all)" -gt 100000 ] || fail "the lap leaves the camera where it was"
+    bytes=$(stat -c %s lap.dem)
+    records=$((bytes / 24))
+    [ $((bytes % 24)) -eq 0 ] && [ $records -ge 95 ] && [ $records -le 105 ] ||
+        fail "a lap of 100 frames recorded as $bytes bytes"
+    grep -qx 'LapSeconds=2' "$XDG_CONFIG_HOME/flythrough/settings" || fail "the lap time is not saved"
+    # Played at the same fixed step, every frame takes 20 ms; the last one
+    # shows the last pose recorded, where the lap ended.
+    run_ok played.png --timedemo lap.dem
+    grep -qx "timedemo: $records frames, [0-9.]* s, 50.0 fps, median 20.00 ms, 99th percentile 20.00 ms" out ||
+        fail "the timedemo's summary: $(cat out)"
+    [ "$(differing lap.png played.png $all)" -lt 100 ] || fail "the played frame is not the recorded one"
+    run_ok again.png --frames 1 --exec fly --exec "fly 1.5" --exec "fly 0"
+    grep -qx 'Flying a lap of 2 s' out || fail "a bare fly does not take the saved lap time: $(cat out)"
+    grep -q '^fly takes a lap time in whole seconds' out || fail "fly 1.5 is not refused"
+    grep -qx 'Landed' out || fail "fly 0 does not stop"
     ;;
 *)
     echo "unknown example $name"

@@ -22,7 +22,7 @@ build=$3
 work=$4
 prefix=$work/prefix
 here=$(cd "$(dirname "$0")" && pwd)
-examples="spinner postprocess imageviewer particles"
+examples="spinner postprocess imageviewer particles flythrough"
 cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
 type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
 
