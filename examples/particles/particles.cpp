@@ -1,11 +1,11 @@
 // particles: the particle system with a texture of its own. A fountain of
-// sparks rises from a dark floor and falls back under gravity: a
-// ParticleSystem whose initParticle widens the spray, turned into
-// camera-facing quads by getVertexArray and drawn additively with a soft
-// round sprite that the example draws into an Image and mipmaps itself.
-// Console commands change it while it runs: "rate 300" (sparks per second),
-// "size 8" (half-size in world units) and "color 0.3 1 0.4" (the colour at
-// birth, fading to black at death); each alone reports its value.
+// sparks rises from a dark floor and falls back: a ParticleSystem whose
+// initParticle widens the spray, made into camera-facing quads by
+// getVertexArray and drawn additively with a soft sprite that the example
+// draws into an Image itself. Console commands change it as it runs: "rate
+// 300" (per second), "size 8" (half-size in world units), "color 0.3 1 0.4"
+// (at birth, fading to black); each alone reports its value.
+#include <candles/core/error_log.h>
 #include <candles/core/vec.h>
 #include <candles/image/image.h>
 #include <candles/interaction/tokenizer.h>
@@ -40,13 +40,12 @@ public:
 // vertex colours tint.
 Image *makeSprite() {
     unsigned char *pixels = new unsigned char[SPRITE_SIZE * SPRITE_SIZE];
-    for (int y = 0; y < SPRITE_SIZE; y++)
-        for (int x = 0; x < SPRITE_SIZE; x++) {
-            float dx = (float(x) + 0.5f) / SPRITE_SIZE * 2 - 1;
-            float dy = (float(y) + 0.5f) / SPRITE_SIZE * 2 - 1;
-            float fade = std::fmax(0.0f, 1 - std::sqrt(dx * dx + dy * dy));
-            pixels[y * SPRITE_SIZE + x] = (unsigned char)(255 * fade * fade + 0.5f);
-        }
+    for (int i = 0; i < SPRITE_SIZE * SPRITE_SIZE; i++) {
+        float dx = (float(i % SPRITE_SIZE) + 0.5f) * 2 / SPRITE_SIZE - 1;
+        float dy = (float(i / SPRITE_SIZE) + 0.5f) * 2 / SPRITE_SIZE - 1;
+        float fade = std::fmax(0.0f, 1 - std::sqrt(dx * dx + dy * dy));
+        pixels[i] = (unsigned char)(255 * fade * fade + 0.5f);
+    }
     Image *image = new Image;
     image->setPixels(pixels, SPRITE_SIZE, SPRITE_SIZE, Intensity8, true, false);
     image->createMipMaps(); // addTexture uploads the levels an image holds
@@ -76,15 +75,15 @@ public:
 
     // Index 11 is the colour at birth, 0 at death; additive drawing ignores alpha.
     void setRamp() {
-        for (int i = 0; i < 12; i++) {
-            float t = float(i) / 11;
-            fountain.colorRamp[i] = vec4{color.x * t, color.y * t, color.z * t, 0};
-        }
+        for (int i = 0; i < 12; i++)
+            fountain.colorRamp[i] = vec4{color.x, color.y, color.z, 0} * (float(i) / 11);
     }
 
     bool load() override {
         // Clamped: a sprite's edge must not wrap round into its other side.
         sprite = renderer->addTexture(makeSprite(), TF_CLAMP_S | TF_CLAMP_T | TF_NO_ANISOTROPY);
+        if (sprite == -1)
+            addError("Couldn't make the sparks' texture");
         return sprite != -1;
     }
 

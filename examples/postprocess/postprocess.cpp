@@ -1,10 +1,9 @@
 // postprocess: render targets and a post-process. A ring of coloured tiles
 // turns in front of the camera; every frame it is drawn into a small
-// off-screen target, blurred there by the two passes of postprocess.shd
-// (across into a second target, then down into the first), drawn sharp in
-// the window, and the blurred copy is added over it as a glow. The console
-// command "glow 2" sets the glow's strength; "glow 0" turns the post-process
-// off.
+// off-screen target, blurred there by postprocess.shd (across into a second
+// target, then down into the first, twice over), drawn sharp in the window,
+// and the blurred copy is added over it as a glow. The console command
+// "glow 4" sets the glow's strength; "glow 0" turns the post-process off.
 #include <candles/core/error_log.h>
 #include <candles/core/vec.h>
 #include <candles/interaction/tokenizer.h>
@@ -159,7 +158,7 @@ public:
         glEnd();
     }
 
-    // "glow 2" sets the strength, "glow" reports it; the rest goes to the
+    // "glow 4" sets the strength, "glow" reports it; the rest goes to the
     // framework's commands.
     bool processCommand(String &response) override {
         Tokenizer words(1);
