@@ -110,9 +110,9 @@ public:
         if (sharp == -1)
             return true;
         // Overlay units: (0, 0) top left, (1, 1) bottom right.
+        mat4 p = transpose(orthoMatrix(0, 1, 1, 0, -1, 1));
         glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, 1, 1, 0, -1, 1);
+        glLoadMatrixf(p.m);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         const TextureRecord &r = renderer->textures[unsigned(sharp)];
@@ -169,10 +169,11 @@ public:
             response.assign("view needs a file name");
             return false;
         }
-        if (show(rest + 1))
-            response.assign(info);
-        else
+        if (!show(rest + 1)) {
             response.assign("Nothing new shown"); // the reasons are on the lines above
+            return false;
+        }
+        response.assign(info);
         return true;
     }
 };

@@ -136,9 +136,10 @@ public:
         drawQuad();
     }
 
-    // The tiles, flat-coloured, in the plane z = 0 through the origin.
+    // The tiles, flat-coloured, in the plane z = 0, turning round the origin.
     void drawRing() {
-        mat4 p = transpose(projection), mv = transpose(modelView);
+        mat4 p = transpose(projection);
+        mat4 mv = transpose(modelView * rotateZXY(0, 0, 0.6f * sceneTime));
         glMatrixMode(GL_PROJECTION);
         glLoadMatrixf(p.m);
         glMatrixMode(GL_MODELVIEW);
@@ -147,7 +148,7 @@ public:
         renderer->apply();
         glBegin(GL_QUADS);
         for (int i = 0; i < TILES; i++) {
-            float angle = 0.6f * sceneTime + 2 * PI * float(i) / TILES;
+            float angle = 2 * PI * float(i) / TILES;
             vec3 c = vec3{std::cos(angle), std::sin(angle), 0} * RING_RADIUS;
             vec3 colour = hue(float(i) / TILES);
             glColor3f(colour.x, colour.y, colour.z);

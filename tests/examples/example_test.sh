@@ -11,7 +11,7 @@
 #                format; unreadable and missing files are reported on the
 #                overlay and standard error, the picture shown before stays,
 #                one named on the command line ends the run with status 1, and
-#                so does a refused --exec "view"
+#                so does an --exec "view" that shows nothing new
 #   particles    the sparks are drawn in the colour "color" gives them (orange
 #                unless told), a higher "rate" and a larger "size" light more
 #                of the frame, and values out of range are refused
@@ -183,7 +183,8 @@ flythrough)
     grep -qx "timedemo: $records frames, [0-9.]* s, 50.0 fps, median 20.00 ms, 99th percentile 20.00 ms" out ||
         fail "the timedemo's summary: $(cat out)"
     [ "$(differing lap.png played.png $all)" -lt 100 ] || fail "the played frame is not the recorded one"
-    run_ok again.png --frames 1 --exec fly --exec "fly 1.5" --exec "fly 0"
+    run again.png --frames 1 --exec fly --exec "fly 1.5" --exec "fly 0"
+    [ $status -eq 1 ] || fail "exit status $status after a refused fly"
     grep -qx 'Flying a lap of 2 s' out || fail "a bare fly does not take the saved lap time: $(cat out)"
     grep -q '^fly takes a lap time in whole seconds' out || fail "fly 1.5 is not refused"
     grep -qx 'Landed' out || fail "fly 0 does not stop"

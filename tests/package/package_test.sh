@@ -56,16 +56,15 @@ install)
     ;;
 find-package)
     # Each example as installed, configured and built on its own against the
-    # prefix with find_package and run from elsewhere, outside the prefix.
-    # The spinner's window needs no data folder: its files are beside it and
-    # the font is the framework's own. The installed demo finds its data
-    # beside its bin/.
+    # prefix with find_package and run from elsewhere, outside the prefix,
+    # with no data folder: its files are beside it and the font is the
+    # framework's own. The installed demo finds its data beside its bin/.
     for example in $examples; do
         rm -rf "$work/$example"
         run cmake -S "$prefix/share/doc/candles/examples/$example" -B "$work/$example" \
             -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE="$type"
         run cmake --build "$work/$example" -j4
-        CANDLES_DATA_DIR=$prefix/share/candles bash "$source/tests/examples/example_test.sh" \
+        env -u CANDLES_DATA_DIR bash "$source/tests/examples/example_test.sh" \
             "$example" "$work/$example/$example" "$prefix/bin/imgconv" ||
             fail "the example $example built against the prefix"
     done
