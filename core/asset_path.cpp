@@ -1,5 +1,6 @@
 #include <candles/core/asset_path.h>
 #include <candles/core/asset_path_internal.h>
+#include <candles/core/messages.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -106,11 +107,9 @@ void noticeMissingDataFolder(const std::vector<Candidate> &tried) {
     if (folders.empty())
         return;
     dataFolderNoticeGiven = true;
-    std::string program = executablePath().filename().string();
-    std::fprintf(stderr,
-                 "%s: no data folder: tried %s; set CANDLES_DATA_DIR to the installed "
-                 "share/candles\n",
-                 program.empty() ? "candles" : program.c_str(), folders.c_str());
+    printError(("no data folder: tried " + folders +
+                "; set CANDLES_DATA_DIR to the installed share/candles")
+                   .c_str());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The console: line editing with recall and completion, the history and its
 // clipboard copy, and the command table of processCommand.
+#include <candles/core/messages.h>
 #include <candles/interaction/demo.h>
 #include <candles/shell/keys.h>
 #include <candles/interaction/tokenizer.h>
@@ -25,7 +26,7 @@ void Application::addConsoleLine(const char *text) {
 
 void Application::reportLine(const char *text) {
     addConsoleLine(text);
-    std::fprintf(stderr, "%s\n", text);
+    printError(text);
 }
 
 void Application::consoleEditKey(unsigned key) {

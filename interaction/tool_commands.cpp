@@ -1,6 +1,7 @@
 // The console commands reload, graph and vsync.
 #include <candles/interaction/tool_commands.h>
 
+#include <candles/core/messages.h>
 #include <candles/interaction/frame_graph.h>
 #include <candles/render/gl_api.h>
 #include <candles/render/render_device.h>
@@ -21,7 +22,7 @@ bool reloadCommand(Application &a, String &response) {
     if (lines.empty())
         lines.push_back("Nothing loaded from files");
     for (size_t i = 0; i < lines.size(); i++) {
-        std::fprintf(stderr, "%s\n", lines[i].c_str());
+        printError(lines[i].c_str());
         if (i > 0)
             response.append("\n");
         response.append(lines[i].c_str());

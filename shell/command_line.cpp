@@ -84,8 +84,6 @@ void resetCommandLine() {
 
 bool parseCommandLine(int argc, char **argv) {
     resetCommandLine();
-    if (argc > 0)
-        setProgramName(argv[0]);
     for (int i = 1; i < argc; i++) {
         const char *option = argv[i];
         if (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0) {
@@ -150,36 +148,5 @@ bool parseCommandLine(int argc, char **argv) {
         return badOption("--capture needs --fixed-step%s", "");
     return true;
 }
-
-namespace {
-
-char name[64] = "candles";
-
-void printLines(const char *prefix, const char *text) {
-    const char *p = text;
-    while (*p) {
-        const char *end = std::strchr(p, '\n');
-        int n = int(end ? end - p : std::strlen(p));
-        std::fprintf(stderr, "%s: %s%.*s\n", name, prefix, n, p);
-        p += n;
-        if (*p)
-            p++;
-    }
-}
-
-} // namespace
-
-void setProgramName(const char *argv0) {
-    if (!argv0 || !argv0[0])
-        return;
-    const char *slash = std::strrchr(argv0, '/');
-    std::snprintf(name, sizeof name, "%s", slash ? slash + 1 : argv0);
-}
-
-const char *programName() { return name; }
-
-void printError(const char *text) { printLines("", text); }
-
-void printWarning(const char *text) { printLines("warning: ", text); }
 
 } // namespace candles

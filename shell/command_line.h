@@ -37,7 +37,5 @@ bool parseCommandLine(int argc, char **argv);
 // Back to no options (tests).
 void resetCommandLine();
 void printUsage(FILE *out);
-// What programName() reports: the last component of argv0.
-void setProgramName(const char *argv0);
 
 } // namespace candles

@@ -6,6 +6,7 @@
 
 #include <candles/shell/keys.h>
 
+#include <candles/core/messages.h>
 #include <candles/core/error_log.h>
 
 #include <SDL.h>
@@ -295,8 +296,9 @@ public:
             if (haveFullscreenMode)
                 SDL_SetWindowDisplayMode(w, &fullscreenMode);
             if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN) != 0)
-                std::fprintf(stderr, "Fullscreen refused, staying in a window: %s\n",
-                             SDL_GetError());
+                printWarning(
+                    (std::string("fullscreen refused, staying in a window: ") + SDL_GetError())
+                        .c_str());
         }
         return w;
     }

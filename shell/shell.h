@@ -3,6 +3,8 @@
 // initialisation. main() is `return runApplication(argc, argv);`.
 #pragma once
 
+#include <candles/core/messages.h>
+
 namespace candles {
 
 class WindowEventHandler;
@@ -19,18 +21,15 @@ void setExitStatus(int status);
 // `platform->eventHandler = &shellEvents();`.
 WindowEventHandler &shellEvents();
 
-// The last component of argv[0], which starts every line the program writes
-// on standard error.
-const char *programName();
-// Standard error, one line "NAME: LINE" per line of text; printWarning adds
-// "warning: " after the name. Message boxes can fail to show (no display, no
-// dialog helper), so everything they say goes here as well.
-void printError(const char *text);
-void printWarning(const char *text);
+// programName, printError and printWarning (core/messages.h): standard
+// error, one line "NAME: LINE" per line of text. Message boxes can fail to
+// show (no display, no dialog helper), so everything they say goes there as
+// well.
 
 // Names the application; call it before runApplication (from main). The
-// name is the window's class (its app id) and what --version prints with
-// the version (the framework's when null). The settings live in
+// name is the window's class (its app id), what --version prints with the
+// version (the framework's when null) and what starts every line on standard
+// error. The settings live in
 // $XDG_CONFIG_HOME/<company>/settings, or <name>/settings without a company.
 // An application that names nothing is called after its executable.
 void setApplicationName(const char *name, const char *company = nullptr,

@@ -9,9 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace candles {
 
@@ -21,25 +19,18 @@ namespace {
 
 std::string nameOfApplication, companyOfApplication, versionOfApplication;
 
-std::string executableName() {
-    std::error_code error;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    std::string name = error ? std::string() : exe.filename().string();
-    return name.empty() ? std::string("candles-app") : name;
-}
-
 } // namespace
 
 void setApplicationName(const char *name, const char *company, const char *version) {
-    nameOfApplication = name && name[0] ? name : executableName();
+    nameOfApplication = name ? name : "";
+    setProgramName(name);
     companyOfApplication = company ? company : "";
     versionOfApplication = version ? version : "";
 }
 
+// Unnamed, an application is called after its executable.
 const char *applicationName() {
-    if (nameOfApplication.empty())
-        nameOfApplication = executableName();
-    return nameOfApplication.c_str();
+    return nameOfApplication.empty() ? programName() : nameOfApplication.c_str();
 }
 
 const char *applicationVersion() {

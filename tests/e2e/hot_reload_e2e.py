@@ -99,7 +99,8 @@ def test(binary, build_dir, temp):
     # An edit: the candles turn green.
     green = original.replace(ORIGINAL_OUTPUT, GREEN_OUTPUT)
     save_by_rename(green)
-    wait_stderr(r'Reloaded "lighting\.shd"', 1, "the green shader's reload")
+    # Each line on standard error starts with the program's name.
+    wait_stderr(r'(?m)^candles: Reloaded "lighting\.shd"$', 1, "the green shader's reload")
     edited = screenshot()
     if green_pixels(edited) < 2000:
         fail("the edit did not change the picture: %d green pixels" % green_pixels(edited))

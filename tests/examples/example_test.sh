@@ -133,7 +133,7 @@ imageviewer)
     for line in 'Couldn.t load "junk.bmp"' 'Couldn.t load "missing.pcx": not found in .*' \
         'Couldn.t load "truncated.png"'; do
         grep -qx "$line" out || fail "the console lacks $line"
-        grep -qx "$line" err || fail "standard error lacks $line"
+        grep -qx "imageviewer: $line" err || fail "standard error lacks $line"
     done
     grep -qx 'view needs a file name' out || fail "view without a name"
     near_colour "$(mean shown.png 100x100+64+335)" "0 255 0" 8 || fail "the picture shown before is gone"
@@ -141,7 +141,7 @@ imageviewer)
 
     run failed.png truncated.png --frames 3
     [ $status -eq 1 ] || fail "an unreadable file on the command line ends with status $status"
-    grep -qx 'Couldn.t load "truncated.png"' err || fail "standard error lacks the reason"
+    grep -qx 'imageviewer: Couldn.t load "truncated.png"' err || fail "standard error lacks the reason"
     [ "$(count failed.png 760x40+20+550 'r > 0.7 && g < 0.5')" -gt 50 ] ||
         fail "no reason on the overlay for the command line's file"
     ;;

@@ -369,7 +369,7 @@ TEST_F(LifecycleTest, AFailedExecCommandFailsTheRunOnceItHasEnded) {
     std::string out = testing::internal::GetCapturedStdout();
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(err, "test: --exec \"bogus 1\": Unknown command\n");
+    EXPECT_EQ(err, "candles: --exec \"bogus 1\": Unknown command\n");
     EXPECT_EQ(out, "Unknown command\nCommand OK\n");
     EXPECT_EQ(logOf({"command"}), "command bogus 1 command pos");
     EXPECT_EQ(logCount("present"), 3);
