@@ -1,6 +1,7 @@
 // String growth, editing and formatting; Array growth and removals; the
 // matrix elements that decide what is drawn; the shared random sequence.
 #include <candles/core/array.h>
+#include <candles/core/messages.h>
 #include <candles/core/random.h>
 #include <candles/core/string.h>
 #include <candles/core/vec.h>
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace candles;
@@ -446,6 +448,22 @@ TEST(RandomTest, TheSequenceOfTheWindowsCRuntime) {
     EXPECT_EQ(nextRandom(), a);
     EXPECT_EQ(nextRandom(), b);
     EXPECT_EQ(a, int(((0xFFFFFFFFu * 214013u + 2531011u) >> 16) & 0x7FFF));
+}
+
+TEST(MessagesTest, EveryLineStartsWithTheProgramsName) {
+    const std::string unnamed = programName(); // the executable's
+#ifdef __linux__
+    EXPECT_EQ(unnamed, "core_tests");
+#endif
+    setProgramName("/opt/x/bin/viewer");
+    testing::internal::CaptureStderr();
+    printError("first\nsecond\n");
+    printWarning("careful");
+    printError("");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "viewer: first\nviewer: second\nviewer: warning: careful\n");
+    setProgramName(nullptr);
+    EXPECT_EQ(programName(), unnamed);
 }
 
 } // namespace
