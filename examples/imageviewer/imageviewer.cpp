@@ -95,7 +95,7 @@ public:
         // single level keeps the file's own.
         const TextureRecord &r = renderer->textures[unsigned(sharp)];
         info.assign("");
-        info.appendFormat("%s  %d x %d  %s  %d levels", name, r.width, r.height,
+        info.appendFormat("%s  %d x %d  %s  %d levels", fileName.c_str(), r.width, r.height,
                           getFormatName(r.format),
                           renderer->textures[unsigned(smooth)].images[0]->levelCount);
         return true;
@@ -110,9 +110,9 @@ public:
         if (sharp == -1)
             return true;
         // Overlay units: (0, 0) top left, (1, 1) bottom right.
-        mat4 p = transpose(orthoMatrix(0, 1, 1, 0, -1, 1));
+        mat4 overlay = transpose(orthoMatrix(0, 1, 1, 0, -1, 1));
         glMatrixMode(GL_PROJECTION);
-        glLoadMatrixf(p.m);
+        glLoadMatrixf(overlay.m);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         const TextureRecord &r = renderer->textures[unsigned(sharp)];
@@ -141,19 +141,19 @@ public:
     }
 
     void drawOverlay() override {
-        if (fontTexture != -1) {
-            applyTextState(*this);
-            if (sharp == -1 && failure.length == 0)
-                drawText("view FILE in the console (Tab) shows a picture", 0.03f, 0.45f, 0.03f,
-                         0.05f, 1, 1, 1);
-            if (sharp != -1) {
-                drawText(info.c_str(), 0.12f, 0.04f, 0.025f, 0.04f, 1, 1, 1); // beside the counter
-                for (const Panel &p : PANELS)
-                    drawText(p.label, p.left, PANEL_BOTTOM + 0.02f, 0.025f, 0.04f, 1, 1, 0.6f);
-            }
-            drawText(failure.c_str(), 0.03f, 0.92f, 0.018f, 0.032f, 1, 0.3f, 0.3f);
+        GLApplication::drawOverlay(); // counter, menu and console first
+        if (fontTexture == -1)
+            return;
+        applyTextState(*this);
+        if (sharp == -1 && failure.length == 0)
+            drawText("view FILE in the console (Tab) shows a picture", 0.03f, 0.45f, 0.03f, 0.05f,
+                     1, 1, 1);
+        if (sharp != -1) {
+            drawText(info.c_str(), 0.12f, 0.04f, 0.025f, 0.04f, 1, 1, 1); // beside the counter
+            for (const Panel &p : PANELS)
+                drawText(p.label, p.left, PANEL_BOTTOM + 0.02f, 0.025f, 0.04f, 1, 1, 0.6f);
         }
-        GLApplication::drawOverlay(); // the console and menu over the viewer's text
+        drawText(failure.c_str(), 0.03f, 0.92f, 0.018f, 0.032f, 1, 0.3f, 0.3f);
     }
 
     // "view FILE"; everything else goes to the framework's commands.
