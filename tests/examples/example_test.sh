@@ -59,8 +59,13 @@ many_colours() {
 }
 # Mean red, green and blue (0 to 255) and the deviation of the grey (0 to 1)
 # over the region WxH+X+Y.
-mean() { convert "$1" -crop "$2" +repage -format '%[fx:int(255*mean.r+.5)] %[fx:int(255*mean.g+.5)] %[fx:int(255*mean.b+.5)]' info:; }
-deviation() { convert "$1" -crop "$2" +repage -colorspace gray -format '%[fx:standard_deviation]' info:; }
+mean() {
+    convert "$1" -crop "$2" +repage \
+        -format '%[fx:int(255*mean.r+.5)] %[fx:int(255*mean.g+.5)] %[fx:int(255*mean.b+.5)]' info:
+}
+deviation() {
+    convert "$1" -crop "$2" +repage -colorspace gray -format '%[fx:standard_deviation]' info:
+}
 # Pixels over the region that differ by more than 5 % between two frames.
 differing() { compare -metric AE -fuzz 5% "$1[$3]" "$2[$3]" null: 2>&1; }
 # Pixels over the region whose colour passes the -fx test.
@@ -152,7 +157,8 @@ particles)
     many_colours orange.png
     [ "$(count orange.png $all 'r > 0.5 && b < 0.3')" -gt 1000 ] || fail "no orange sparks"
     run_ok green.png --frames 100 --exec "color 0 1 0" --exec "rate 400" --exec color --exec rate
-    grep -qx 'color 0 1 0' out && grep -qx 'rate 400' out || fail "color and rate do not report their values"
+    grep -qx 'color 0 1 0' out || fail "color does not report its value"
+    grep -qx 'rate 400' out || fail "rate does not report its value"
     [ "$(count green.png $all 'g > 0.4 && r < 0.1 && b < 0.1')" -gt 2000 ] || fail "no green sparks"
     [ "$(count green.png $all 'r > 0.3 && b < 0.2')" -lt 10 ] || fail "orange sparks after color 0 1 0"
     run_ok few.png --frames 100 --exec "color 0 1 0" --exec "rate 20"
@@ -162,8 +168,8 @@ particles)
     [ $((many * 3)) -lt $((big * 2)) ] || fail "size 12 lights $big pixels, size 5 $many"
     run refused.png --frames 1 --exec "rate -3" --exec "size 500" --exec "color 1 1" --exec "color 1 x 0"
     [ $status -eq 1 ] || fail "exit status $status after refused commands"
-    [ "$(grep -c 'takes 1 number from 0 to' out)" -eq 2 ] && [ "$(grep -c 'takes 3 numbers from 0 to 1' out)" -eq 2 ] ||
-        fail "bad values are not refused"
+    [ "$(grep -c 'takes 1 number from 0 to' out)" -eq 2 ] || fail "rate -3, size 500 are not refused"
+    [ "$(grep -c 'takes 3 numbers from 0 to 1' out)" -eq 2 ] || fail "bad colours are not refused"
     ;;
 flythrough)
     all=800x600+0+0
@@ -180,8 +186,8 @@ flythrough)
     # Played at the same fixed step, every frame takes 20 ms; the last one
     # shows the last pose recorded, where the lap ended.
     run_ok played.png --timedemo lap.dem
-    grep -qx "timedemo: $records frames, [0-9.]* s, 50.0 fps, median 20.00 ms, 99th percentile 20.00 ms" out ||
-        fail "the timedemo's summary: $(cat out)"
+    summary="timedemo: $records frames, [0-9.]* s, 50.0 fps, median 20.00 ms, 99th percentile 20.00 ms"
+    grep -qx "$summary" out || fail "the timedemo's summary: $(cat out)"
     [ "$(differing lap.png played.png $all)" -lt 100 ] || fail "the played frame is not the recorded one"
     run again.png --frames 1 --exec fly --exec "fly 1.5" --exec "fly 0"
     [ $status -eq 1 ] || fail "exit status $status after a refused fly"
