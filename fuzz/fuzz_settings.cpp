@@ -1,5 +1,6 @@
 // libFuzzer harness for the settings file parser: every entry it reads is
-// found again by its name, in any case, and a value set reads back.
+// found again by its name, in any case (an unusable one as the default), its
+// description stays short, and a value set reads back.
 #include <candles/shell/settings_store.h>
 
 #include <cstddef>
@@ -33,7 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         unsigned first = 0;
         while (upper(store.entries[first].name) != upper(store.entries[i].name))
             first++;
-        if (found != store.entries[first].value || store.entries[i].changed)
+        const SettingEntry &inForce = store.entries[first];
+        if (found != (inForce.unusable ? 0 : inForce.value) || store.entries[i].changed)
+            __builtin_trap();
+        // A warning quotes the line: it must stay within the line and short.
+        if (store.describe(store.entries[i]).size() > store.location().size() + 400)
             __builtin_trap();
     }
     store.setInteger("MouseSpeed", 7);

@@ -1,5 +1,6 @@
-// The settings kept in a per-user text file: "Name=value" lines read, other
-// lines kept as they are, and the changed entries written over their own
+// The settings kept in a per-user text file: "Name=value" lines read (those
+// with a value that is no 32-bit integer marked unusable), other lines kept
+// as they are, and the changed entries written over their own
 // lines through a temporary file renamed over the old one.
 #include <candles/shell/settings_store.h>
 
@@ -22,17 +23,34 @@ namespace {
 // A settings file is a few hundred bytes; anything far larger is not one.
 const size_t MAX_FILE_SIZE = 1 << 20;
 
+enum LineKind { NOT_A_SETTING, SETTING, UNUSABLE_SETTING };
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
 // "Name=value" with a printable name of at most 255 bytes and a decimal
-// 32-bit value, optionally signed. Anything else is not a setting.
-bool parseLine(const std::string &text, std::string &name, int32_t &value) {
+// 32-bit value, optionally signed, is a setting. A printable name followed
+// by anything else, or with blanks around it, is the setting of that name
+// (without the blanks) with an unusable value. A line without "=" or a
+// name is no setting.
+LineKind parseLine(const std::string &text, std::string &name, int32_t &value) {
     size_t eq = text.find('=');
-    if (eq == std::string::npos || eq == 0 || eq > 255)
-        return false;
-    for (size_t i = 0; i < eq; i++) {
+    if (eq == std::string::npos || eq > 255)
+        return NOT_A_SETTING;
+    size_t first = 0, last = eq;
+    while (first < last && isBlank(text[first]))
+        first++;
+    while (last > first && isBlank(text[last - 1]))
+        last--;
+    if (first == last)
+        return NOT_A_SETTING;
+    for (size_t i = first; i < last; i++) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < 0x20 || c == 0x7F)
-            return false;
+            return NOT_A_SETTING;
     }
+    name.assign(text, first, last - first);
+    bool blanks = first != 0 || last != eq;
+
     size_t i = eq + 1;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
@@ -40,23 +58,22 @@ bool parseLine(const std::string &text, std::string &name, int32_t &value) {
         i++;
     }
     if (i >= text.size())
-        return false;
+        return UNUSABLE_SETTING;
     int64_t v = 0;
     for (; i < text.size(); i++) {
         char c = text[i];
         if (c < '0' || c > '9')
-            return false;
+            return UNUSABLE_SETTING;
         v = v * 10 + (c - '0');
         if (v > int64_t(1) << 31)
-            return false;
+            return UNUSABLE_SETTING;
     }
     if (negative)
         v = -v;
-    if (v < INT32_MIN || v > INT32_MAX)
-        return false;
-    name.assign(text, 0, eq);
+    if (v < INT32_MIN || v > INT32_MAX || blanks)
+        return UNUSABLE_SETTING;
     value = int32_t(v);
-    return true;
+    return SETTING;
 }
 
 bool makeFolders(const std::string &dir) {
@@ -162,10 +179,11 @@ void SettingsStore::loadFromMemory(const void *data, size_t size) {
             line.ending.insert(0, "\r");
         }
         std::string name;
-        int32_t value;
-        if (parseLine(line.text, name, value))
+        int32_t value = 0;
+        LineKind kind = parseLine(line.text, name, value);
+        if (kind != NOT_A_SETTING)
             entries.add(SettingEntry{copyString(name.data(), name.size()), value, false,
-                                     int32_t(lines.size())});
+                                     int32_t(lines.size()), kind == UNUSABLE_SETTING});
         lines.push_back(line);
     }
 }

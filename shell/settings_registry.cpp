@@ -37,7 +37,7 @@ bool SettingsStore::loadFromRegistry() {
                 ERROR_SUCCESS ||
             type != REG_DWORD || size != sizeof(data))
             continue;
-        entries.add(SettingEntry{copyString(name, nameLength), int32_t(data), false, -1});
+        entries.add(SettingEntry{copyString(name, nameLength), int32_t(data), false, -1, false});
     }
     RegCloseKey(key);
     return true;

@@ -20,6 +20,10 @@ struct SettingEntry {
     int32_t value;
     bool changed;
     int32_t line; // index in the file's lines it was read from; -1 for a new entry
+    // The line names the setting, but its value is not a decimal 32-bit
+    // integer: getInteger gives the default, and the next setInteger
+    // replaces the line.
+    bool unusable;
 };
 
 class SettingsStore {
@@ -33,9 +37,10 @@ public:
     SettingsStore(const SettingsStore &) = delete;
     SettingsStore &operator=(const SettingsStore &) = delete;
 
-    // Appends an unchanged entry for every well-formed line (every REG_DWORD
-    // value of the key). False when the file (the key) cannot be read; then
-    // the store is unchanged.
+    // Appends an unchanged entry for every "Name=value" line (an unusable
+    // one when the value is not a decimal 32-bit integer or the name has
+    // blanks around it), or for every REG_DWORD value of the key. False when
+    // the file (the key) cannot be read; then the store is unchanged.
     bool loadFromRegistry();
     // The same on the bytes of a settings file.
     void loadFromMemory(const void *data, size_t size);
@@ -52,6 +57,12 @@ public:
     bool getBool(const char *name, bool defaultValue) const;
     void setInteger(const char *name, int value);
     void setBool(const char *name, bool value);
+    // The entry in force for name (the first that matches), or null.
+    const SettingEntry *entry(const char *name) const;
+    // Where an entry came from, for a warning: location(), and the line as
+    // the file holds it (control bytes escaped, a long line cut), e.g.
+    //   settings file "/home/me/.config/Orvax/settings", line 3: MouseSpeed=abc
+    std::string describe(const SettingEntry &e) const;
 
     // Drops every entry and remembered line.
     void clear();

@@ -397,24 +397,50 @@ TEST_F(CandlesRun, HeadlessDrawsTheFrameAWindowShows) {
     EXPECT_GT(pixelAt(headless, x, y).r, 200) << "a flame off-screen too";
 }
 
-TEST_F(CandlesRun, ASavedWindowTheSystemRefusesGivesWayToTheDefaults) {
-    fs::create_directories(root / "config/Orvax");
-    std::ofstream(root / "config/Orvax/settings") << "WindowedRight=40000\n";
-    std::string errors;
-    ASSERT_EQ(run(3, &errors), 0) << errors;
+// Settings the demo cannot use: one warning each, the default in force (an
+// 800-pixel window), and the default saved over the bad line, so that the
+// next run is silent.
+TEST_F(CandlesRun, SettingsThatCannotBeUsedGiveWayToTheDefaults) {
     std::string settingsFile = (root / "config/Orvax/settings").string();
-    EXPECT_NE(errors.find("candles: warning: the window system refused WindowedLeft=0 "
-                          "WindowedTop=0 WindowedRight=40000 WindowedBottom=600 of the "
-                          "settings file \"" +
-                          settingsFile + "\""),
-              std::string::npos)
-        << errors;
-    Image shot;
-    ASSERT_TRUE(shot.loadPNG((root / "shot.png").c_str(), true, false));
-    EXPECT_EQ(shot.width, 800);
-    EXPECT_NE(readFile(settingsFile).find("WindowedRight=800\n"), std::string::npos);
-    ASSERT_EQ(run(3, &errors), 0) << errors;
-    EXPECT_EQ(errors.find("warning"), std::string::npos) << errors;
+    const struct {
+        const char *file;
+        std::string warning;
+        const char *saved;
+    } cases[] = {
+        {"WindowedRight=40000\n",
+         "candles: warning: the window system refused WindowedLeft=0 WindowedTop=0 "
+         "WindowedRight=40000 WindowedBottom=600 of the settings file \"" +
+             settingsFile + "\"",
+         "WindowedRight=800\n"},
+        {"WindowedRight=-5\n",
+         "candles: warning: WindowedLeft=0 WindowedTop=0 WindowedRight=-5 WindowedBottom=600 of "
+         "the settings file \"" +
+             settingsFile + "\" is no window (",
+         "WindowedRight=800\n"},
+        {"MouseSpeed=abc\n",
+         "candles: warning: the settings file \"" + settingsFile +
+             "\", line 1: MouseSpeed=abc is not a decimal 32-bit integer; using MouseSpeed=5, the "
+             "default\n",
+         "MouseSpeed=5\n"},
+    };
+    fs::create_directories(root / "config/Orvax");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ofstream(settingsFile) << c.file;
+        std::string errors;
+        ASSERT_EQ(run(3, &errors), 0) << errors;
+        EXPECT_NE(errors.find(c.warning), std::string::npos) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        Image shot;
+        ASSERT_TRUE(shot.loadPNG((root / "shot.png").c_str(), true, false));
+        EXPECT_EQ(shot.width, 800);
+        std::string saved = readFile(settingsFile);
+        EXPECT_EQ(saved.rfind(c.saved, 0), 0u) << saved;
+        std::string name = std::string(c.saved).substr(0, std::strchr(c.saved, '=') - c.saved);
+        EXPECT_EQ(saved.find("\n" + name + "="), std::string::npos) << "saved twice: " << saved;
+        ASSERT_EQ(run(3, &errors), 0) << errors;
+        EXPECT_EQ(errors.find("warning"), std::string::npos) << errors;
+    }
 }
 
 TEST_F(CandlesRun, WhatAKilledSaveLeftBesideTheSettingsGoesAtTheNextExit) {

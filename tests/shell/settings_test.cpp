@@ -154,27 +154,17 @@ const RoundTrip roundTrips[] = {
      "WindowedLeft=-1280\nWindowedRight=-480\nMouseSpeed=5\nInvertMouse=1\nShowFPS=1\nWindowedTop="
      "0\n"
      "WindowedBottom=600\nFullscreen=0\nWidth=1024\nHeight=768\nRefreshRate=85\n"},
-    {"a non-numeric Width gives the default and its line is kept", "Width=wide\n",
-     [] { EXPECT_EQ(fullscreenWidth, 1024); }, nullptr,
-     "Width=wide\nMouseSpeed=5\nInvertMouse=1\nShowFPS=1\nWindowedLeft=0\nWindowedRight="
-     "800\nWindowedTop=0\n"
-     "WindowedBottom=600\nFullscreen=0\nWidth=1024\nHeight=768\nRefreshRate=85\n"},
-    {"out-of-range and malformed numbers give defaults; the int32 limits are read",
-     "Height=99999999999\nRefreshRate=6O\nMouseSpeed= "
-     "3\nWindowedTop=-2147483648\nWindowedBottom=2147483647\n",
+    {"the int32 limits are read",
+     "WindowedTop=-2147483648\nWindowedBottom=-2147483000\nWidth=2147483647\n",
      [] {
-         EXPECT_EQ(fullscreenHeight, 768);
-         EXPECT_EQ(refreshRate, 85);
-         EXPECT_EQ(mouseSpeed, 5);
          EXPECT_EQ(windowedTop, INT32_MIN);
-         EXPECT_EQ(windowedBottom, INT32_MAX);
+         EXPECT_EQ(windowedBottom, -2147483000);
+         EXPECT_EQ(fullscreenWidth, INT32_MAX);
      },
      nullptr,
-     "Height=99999999999\nRefreshRate=6O\nMouseSpeed= "
-     "3\nWindowedTop=-2147483648\nWindowedBottom=2147483647\n"
+     "WindowedTop=-2147483648\nWindowedBottom=-2147483000\nWidth=2147483647\n"
      "MouseSpeed=5\nInvertMouse=1\nShowFPS=1\nWindowedLeft=0\nWindowedRight=800\nFullscreen="
-     "0\nWidth=1024\n"
-     "Height=768\nRefreshRate=85\n"},
+     "0\nHeight=768\nRefreshRate=85\n"},
     {"the first of duplicate names wins and only it is rewritten", "MouseSpeed=2\nmousespeed=8\n",
      [] { EXPECT_EQ(mouseSpeed, 2); }, [] { mouseSpeed = 4; },
      "MouseSpeed=4\nmousespeed=8\nInvertMouse=1\nShowFPS=1\nWindowedLeft=0\nWindowedRight="
@@ -209,6 +199,122 @@ TEST_F(SettingsTest, RoundTrips) {
             t.change();
         saveSettings();
         EXPECT_EQ(config.read(), t.expected);
+    }
+}
+
+// A line naming a setting with a value that cannot be used, or a window
+// rectangle that is none: one warning naming the file (and the line), the
+// default in force, and that line replaced at the save, never a second line
+// of the same name. The next run is silent.
+TEST_F(SettingsTest, UnusableValuesAreWarnedAboutAndReplaced) {
+    const std::string NOT_AN_INTEGER = " is not a decimal 32-bit integer; using ";
+    const std::string NO_WINDOW = " of the settings file \"%\" is no window (";
+    const std::string EMPTY = "its right must be greater than its left, and its bottom than its "
+                              "top); using a window of 800x600 at 0,0";
+    struct Case {
+        std::string file;
+        std::string warning; // after "NAME: warning: "; % is the file's path; empty: none
+        std::string saved;   // how the saved file begins
+        bool stays;          // the line is never written, so the warning comes back
+    };
+    const std::vector<Case> cases = {
+        {"MouseSpeed=abc\n",
+         "the settings file \"%\", line 1: MouseSpeed=abc" + NOT_AN_INTEGER +
+             "MouseSpeed=5, the default",
+         "MouseSpeed=5\n", false},
+        {"# mine\nShowFPS=99999999999999\n",
+         "the settings file \"%\", line 2: ShowFPS=99999999999999" + NOT_AN_INTEGER +
+             "ShowFPS=1, the default",
+         "# mine\nShowFPS=1\n", false},
+        {"Width=\n",
+         "the settings file \"%\", line 1: Width=" + NOT_AN_INTEGER + "Width=1024, the default",
+         "Width=1024\n", false},
+        {"Height=+-1\r\nRefreshRate=6O\n",
+         "the settings file \"%\", line 1: Height=+-1" + NOT_AN_INTEGER +
+             "Height=768, the default\n"
+             "the settings file \"%\", line 2: RefreshRate=6O" +
+             NOT_AN_INTEGER + "RefreshRate=85, the default",
+         "Height=768\r\nRefreshRate=85\n", false},
+        {"MouseSpeed = 7\n",
+         "the settings file \"%\", line 1: MouseSpeed = 7" + NOT_AN_INTEGER +
+             "MouseSpeed=5, the default",
+         "MouseSpeed=5\n", false},
+        {"VSync=on\n",
+         "the settings file \"%\", line 1: VSync=on" + NOT_AN_INTEGER + "VSync=0, the default",
+         "VSync=0\n", false},
+        {"InvertMouse=1\x01\\\n",
+         "the settings file \"%\", line 1: InvertMouse=1\\x01\\x5C" + NOT_AN_INTEGER +
+             "InvertMouse=1, the default",
+         "InvertMouse=1\n", false},
+        {"Height=" + std::string(100, '9') + "\n",
+         "the settings file \"%\", line 1: Height=" + std::string(73, '9') + "..." +
+             NOT_AN_INTEGER + "Height=768, the default",
+         "Height=768\n", false},
+        {"MouseSpeed=abc\nMouseSpeed=7\n",
+         "the settings file \"%\", line 1: MouseSpeed=abc" + NOT_AN_INTEGER +
+             "MouseSpeed=5, the default",
+         "MouseSpeed=5\nMouseSpeed=7\n", false},
+        {"FSAALevel=x\n",
+         "the settings file \"%\", line 1: FSAALevel=x" + NOT_AN_INTEGER +
+             "FSAALevel=4, the default",
+         "FSAALevel=x\n", true},
+        {"Colour=red\n", "", "Colour=red\n", false}, // nobody reads it
+        {"WindowedRight=-5\n",
+         "WindowedLeft=0 WindowedTop=0 WindowedRight=-5 WindowedBottom=600" + NO_WINDOW + EMPTY,
+         "WindowedRight=800\n", false},
+        {"WindowedTop=600\n",
+         "WindowedLeft=0 WindowedTop=600 WindowedRight=800 WindowedBottom=600" + NO_WINDOW + EMPTY,
+         "WindowedTop=0\n", false},
+        {"WindowedLeft=-2147483648\nWindowedRight=2147483647\n",
+         "WindowedLeft=-2147483648 WindowedTop=0 WindowedRight=2147483647 WindowedBottom=600" +
+             NO_WINDOW +
+             "it is more than 2147483647 pixels wide or high); using a window of 800x600 at 0,0",
+         "WindowedLeft=0\nWindowedRight=800\n", false},
+    };
+    auto expand = [&](std::string text) {
+        for (size_t at; (at = text.find('%')) != std::string::npos;)
+            text.replace(at, 1, config.settingsPath());
+        return text;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        config.write(c.file);
+        testing::internal::CaptureStderr();
+        run();
+        std::string errors = testing::internal::GetCapturedStderr();
+        std::string expected;
+        size_t start = 0;
+        while (start < c.warning.size()) {
+            size_t end = c.warning.find('\n', start);
+            if (end == std::string::npos)
+                end = c.warning.size();
+            expected += std::string(programName()) +
+                        ": warning: " + expand(c.warning.substr(start, end - start)) + "\n";
+            start = end + 1;
+        }
+        EXPECT_EQ(errors, expected);
+        EXPECT_TRUE(mouseSpeed == 5 && fullscreenWidth == 1024 && fullscreenHeight == 768 &&
+                    refreshRate == 85 && fsaaLevel == 4 && !vsync && invertMouse && showFPS &&
+                    windowedLeft == 0 && windowedTop == 0 && windowedRight == 800 &&
+                    windowedBottom == 600)
+            << "a default is not in force";
+        std::string saved = config.read();
+        ASSERT_EQ(saved.substr(0, c.saved.size()), c.saved);
+        // No setting of those lines comes again among the defaults added.
+        std::string rest = "\n" + saved.substr(c.saved.size());
+        for (size_t line = 0; line < c.saved.size();) {
+            size_t eq = c.saved.find('=', line), end = c.saved.find('\n', line);
+            if (eq < end) {
+                EXPECT_EQ(rest.find("\n" + c.saved.substr(line, eq - line) + "="),
+                          std::string::npos)
+                    << saved;
+            }
+            line = end + 1;
+        }
+        testing::internal::CaptureStderr();
+        run();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.stays ? expected : "");
+        EXPECT_EQ(config.read(), saved);
     }
 }
 
