@@ -12,6 +12,7 @@
 #include <candles/shell/platform.h>
 #include <candles/shell/settings_store.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -110,11 +111,19 @@ void saveScreenshot() {
     if (!app->captureScreenshot(image)) {
         printError("Could not capture the screenshot");
         setExitStatus(1);
-    } else if (!image.saveImage(commandLine.screenshotFile, true)) {
+        return;
+    }
+    // The folder was checked at start-up; what goes wrong now (the folder
+    // gone, the disk full) is the system's to say.
+    errno = 0;
+    if (!image.saveImage(commandLine.screenshotFile, true)) {
+        int error = errno;
         for (unsigned i = firstError; i < errorCount(); i++)
             printError(errorLine(i));
         std::string text =
             std::string("Could not save the screenshot \"") + commandLine.screenshotFile + "\"";
+        if (error)
+            text += std::string(": ") + std::strerror(error);
         printError(text.c_str());
         setExitStatus(1);
     }

@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace candles {
 
@@ -42,6 +45,42 @@ bool badOption(const char *format, const char *a, const char *b = "") {
     std::fputc('\n', stderr);
     printUsage(stderr);
     return false;
+}
+
+#ifdef _WIN32
+const char *const SEPARATORS = "/\\";
+const int WRITE_INTO = W_OK; // _access knows no search permission
+#else
+const char *const SEPARATORS = "/";
+const int WRITE_INTO = W_OK | X_OK;
+#endif
+
+// Whether a file of this name can be created: its folder exists, is a
+// folder and may be written into, and the name itself is not a folder.
+// Otherwise reason is the system's word for what stands in the way.
+bool canCreateFileIn(const char *file, std::string &reason) {
+    std::string path = file;
+    size_t slash = path.find_last_of(SEPARATORS);
+    std::string folder = slash == std::string::npos ? "."
+                         : slash == 0               ? "/"
+                                                    : path.substr(0, slash);
+    struct stat st;
+    int error = 0;
+    if (stat(folder.c_str(), &st) != 0)
+        error = errno;
+    else if (!S_ISDIR(st.st_mode))
+        error = ENOTDIR;
+    else if (access(folder.c_str(), WRITE_INTO) != 0)
+        error = errno;
+    if (error) {
+        reason = "cannot write into the folder \"" + folder + "\": " + std::strerror(error);
+        return false;
+    }
+    if (stat(file, &st) == 0 && S_ISDIR(st.st_mode)) {
+        reason = std::string("cannot write \"") + file + "\": " + std::strerror(EISDIR);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -146,6 +185,13 @@ bool parseCommandLine(int argc, char **argv) {
     // A video's time must not depend on how long each frame took to draw.
     if (commandLine.captureDir && commandLine.fixedStep < 0)
         return badOption("--capture needs --fixed-step%s", "");
+    // A folder that cannot take the file is known now, not after the last
+    // frame of a long run.
+    std::string reason;
+    if (shot && !canCreateFileIn(shot, reason)) {
+        std::fprintf(stderr, "%s: --screenshot %s: %s\n", programName(), shot, reason.c_str());
+        return false;
+    }
     return true;
 }
 

@@ -169,6 +169,9 @@ TEST_F(Imgconv, FailuresAreOneLineAndLeaveNoFile) {
         {"in.png out.gif",
          "imgconv: cannot write \"out.gif\": the extension is not .dds, .png, .tga, .bmp or .pcx\n",
          "out.gif"},
+        {"missing.png out.gif",
+         "imgconv: cannot write \"out.gif\": the extension is not .dds, .png, .tga, .bmp or .pcx\n",
+         "out.gif"},
         {"in.png nodir/out.png",
          "imgconv: cannot write \"nodir/out.png\": No such file or directory\n", "nodir/out.png"},
         {"--normal-map in.png out.png",
@@ -191,6 +194,10 @@ TEST_F(Imgconv, FailuresAreOneLineAndLeaveNoFile) {
         EXPECT_EQ(r.output, c.message) << c.args;
         EXPECT_FALSE(exists(c.output)) << c.args;
     }
+    // Names no reader or writer takes are refused as mistakes of the command
+    // line, before any input is read.
+    for (const char *args : {"in.jpg out.png", "in.png out.gif", "missing.png out.gif"})
+        EXPECT_EQ(run(args).status, 2) << args;
     Result help = run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("usage: imgconv"), std::string::npos);

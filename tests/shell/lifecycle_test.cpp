@@ -332,8 +332,9 @@ TEST_F(LifecycleTest, WindowClassOrWindowFailure) {
 }
 
 TEST_F(LifecycleTest, ScreenshotIsCapturedBeforeTheLastPresent) {
+    std::string shot = testing::TempDir() + "shot.png"; // never written: the capture fails
     testing::internal::CaptureStderr();
-    EXPECT_EQ(run({"--frames", "2", "--screenshot", "/nonexistent/shot.png"}), 1);
+    EXPECT_EQ(run({"--frames", "2", "--screenshot", shot.c_str()}), 1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Could not capture the screenshot"),
               std::string::npos);
     EXPECT_EQ(logOf({"drawOverlay", "captureScreenshot", "present"}),
@@ -343,8 +344,9 @@ TEST_F(LifecycleTest, ScreenshotIsCapturedBeforeTheLastPresent) {
 TEST_F(LifecycleTest, ScreenshotWithoutAFrameLimitIsTheFrameThatClosed) {
     testApp->toggleInFrame = 1; // a restart is not the end
     testApp->closeInFrame = 3;
+    std::string shot = testing::TempDir() + "shot.png";
     testing::internal::CaptureStderr();
-    EXPECT_EQ(run({"--screenshot", "/nonexistent/shot.png"}), 1);
+    EXPECT_EQ(run({"--screenshot", shot.c_str()}), 1);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(logCount("captureScreenshot"), 1);
     EXPECT_EQ(logOf({"present", "captureScreenshot"}), "present present captureScreenshot present");

@@ -13,7 +13,8 @@
 #              character bytes: Latin-1 kept, others dropped, Alt combinations
 #              consumed
 #   screenshot --screenshot writes an 800x600 PNG of the last frame; one
-#              that cannot be written fails the run
+#              whose folder is missing, not a folder or read-only is refused
+#              with the system's reason (status 2) before any window
 #   load-failure  started away from its assets (a lone copy, an empty data
 #              folder): exit status 1, the error text naming every folder
 #              tried on standard error, no message box (it would block)
@@ -215,10 +216,30 @@ screenshot)
     shot=$config/shot.png
     "$program" --frames 3 --screenshot "$shot" >"$log" 2>&1 || fail "exit status $?"
     [ "$(identify -format '%m %wx%h' "$shot" 2>/dev/null)" = "PNG 800x600" ] || fail "no 800x600 PNG"
-    "$program" --frames 1 --screenshot "$config/no/such/folder/shot.png" >"$log" 2>&1
-    rc=$?
-    [ $rc -eq 1 ] || fail "unwritable screenshot: exit status $rc"
-    grep -q 'Could not save the screenshot' "$log" || fail "no message for the unwritable screenshot"
+    # A file that cannot be written is refused before any window (a late
+    # refusal would first draw all million frames): a missing folder, a file
+    # in the way, a read-only folder. As root only a read-only mount is one.
+    readonly=$config/readonly
+    mkdir -p "$readonly"
+    readonly_mount=()
+    if [ "$(id -u)" -eq 0 ]; then
+        readonly_mount=(unshare -m sh -c 'mount --bind "$1" "$1" &&
+            mount -o remount,bind,ro "$1" && shift && exec "$@"' sh "$readonly")
+    else
+        chmod 555 "$readonly"
+    fi
+    for target in "no/such/folder|No such file or directory" "$program|Not a directory" \
+        "$readonly|Read-only file system\|Permission denied"; do
+        folder=${target%%|*}
+        reason=${target#*|}
+        [ "${folder#/}" != "$folder" ] || folder=$config/$folder
+        timeout 60 "${readonly_mount[@]}" "$program" --frames 1000000 --screenshot "$folder/shot.png" >"$log" 2>&1
+        rc=$?
+        [ $rc -eq 2 ] || fail "screenshot into $folder: exit status $rc"
+        grep -q "^$(basename "$program"): --screenshot $folder/shot.png: cannot write into the folder \"$folder\": \($reason\)\$" "$log" ||
+            fail "no reason for the screenshot into $folder"
+        ! grep -q 'window pass' "$log" || fail "a window was made before the refusal"
+    done
     ;;
 load-failure)
     # A copy of the program alone, started elsewhere, with an empty data

@@ -33,9 +33,9 @@ const char *const USAGE =
     "  --help                  show this text\n"
     "  --version               print the version\n";
 
-int fail(const std::string &message) {
+int fail(const std::string &message, int status = 1) {
     fprintf(stderr, "imgconv: %s\n", message.c_str());
-    return 1;
+    return status;
 }
 
 // Something the user may not expect, though the conversion goes on.
@@ -61,11 +61,20 @@ const char *typeName(ImageFileType type) {
     return names[type];
 }
 
+// A file name without a known extension is refused before anything is
+// read (status 2, like the other mistakes of the command line).
+int checkExtension(const char *name, const char *verb) {
+    if (getImageFileType(name) != IMAGE_FILE_UNKNOWN)
+        return 0;
+    return fail(std::string(verb) + " " + quoted(name) +
+                    ": the extension is not .dds, .png, .tga, .bmp or .pcx",
+                2);
+}
+
 int readImage(const char *name, Image &image, bool rgbOrder, MipMapMode mode, bool keepFileLevels) {
+    if (int status = checkExtension(name, "cannot read"))
+        return status;
     ImageFileType type = getImageFileType(name);
-    if (type == IMAGE_FILE_UNKNOWN)
-        return fail("cannot read " + quoted(name) +
-                    ": the extension is not .dds, .png, .tga, .bmp or .pcx");
     std::vector<unsigned char> data;
     if (!readFile(name, data))
         return fail("cannot read " + quoted(name) + ": " + strerror(errno));
@@ -116,9 +125,6 @@ int readImage(const char *name, Image &image, bool rgbOrder, MipMapMode mode, bo
 
 int writeImage(const char *name, const Image &image, bool rgbOrder) {
     ImageFileType type = getImageFileType(name);
-    if (type == IMAGE_FILE_UNKNOWN)
-        return fail("cannot write " + quoted(name) +
-                    ": the extension is not .dds, .png, .tga, .bmp or .pcx");
     std::vector<unsigned char> data;
     if (!image.saveImageToMemory(data, type, rgbOrder)) {
         std::string hint = isCompressedFormat(image.format) ? " (try --decompress)" : "";
@@ -239,6 +245,9 @@ int main(int argc, char **argv) {
     }
     if (files.size() != 2)
         return usageError("expected an input and an output file");
+    // Known before a large input is read.
+    if (int status = checkExtension(files[1], "cannot write"))
+        return status;
 
     Image image;
     if (int status =
