@@ -28,10 +28,11 @@ bool skip(const char *&p, const char *text) {
     return true;
 }
 
-// The error-log entries from first on, moved into lines.
+// The error-log entries from first on, moved into lines; with a file name,
+// each names it.
 void takeErrors(unsigned first, const std::string &fileName, std::vector<std::string> &lines) {
     for (unsigned i = first; i < errorCount(); i++)
-        lines.push_back(shaderLogLine(fileName, errorLine(i)));
+        lines.push_back(fileName.empty() ? errorLine(i) : shaderLogLine(fileName, errorLine(i)));
     truncateErrors(first);
 }
 
@@ -69,11 +70,9 @@ bool RenderDevice::reloadShaderFile(const std::string &fileName, std::vector<std
     std::vector<ShaderRecord> fresh;
     for (ShaderHandle s : handles) {
         const ShaderFile &file = shaderFiles[unsigned(s)];
-        String vertexSource, fragmentSource;
         ShaderRecord record = {0, 0, 0};
-        if (!readShaderSources(fileName.c_str(), file.hasDefines ? file.defines.c_str() : nullptr,
-                               vertexSource, fragmentSource) ||
-            !createShader(record, vertexSource.c_str(), fragmentSource.c_str()))
+        if (!buildShader(fileName.c_str(), file.hasDefines ? file.defines.c_str() : nullptr,
+                         record))
             break;
         fresh.push_back(record);
     }
@@ -81,7 +80,7 @@ bool RenderDevice::reloadShaderFile(const std::string &fileName, std::vector<std
         for (ShaderRecord &record : fresh)
             releaseShader(record);
         lines.push_back("Couldn't reload \"" + fileName + "\", the previous program stays:");
-        takeErrors(firstError, fileName, lines);
+        takeErrors(firstError, "", lines); // the build named the file in each line
         return false;
     }
     // Warnings of a build that worked stay out of the way.

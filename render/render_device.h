@@ -231,6 +231,10 @@ public:
     // Every shader and texture file.
     bool reloadAll(std::vector<std::string> &lines);
 
+    // Reads a .shd file and compiles and links it into record; false with
+    // the reasons in the error log. Every compile and link message names the
+    // file found and its own line (shaderLogLine), at start-up as in a reload.
+    bool buildShader(const char *fileName, const char *extraDefines, ShaderRecord &record);
     // Takes ownership of image: the record to insert, or false (and the
     // image deleted) when it cannot be made.
     bool makeTextureRecord(Image *image, unsigned flags, TextureRecord &record);

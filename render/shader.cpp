@@ -9,6 +9,7 @@
 #include <candles/core/string.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace candles {
@@ -108,12 +109,27 @@ bool readShaderSources(const char *fileName, const char *extraDefines, String &v
                            vertexSource, fragmentSource);
 }
 
-ShaderHandle RenderDevice::loadShader(const char *fileName, const char *extraDefines) {
+bool RenderDevice::buildShader(const char *fileName, const char *extraDefines,
+                               ShaderRecord &record) {
     String vertexSource, fragmentSource;
     if (!readShaderSources(fileName, extraDefines, vertexSource, fragmentSource))
-        return -1;
+        return false;
+    String found;
+    findAsset(fileName, found);
+    unsigned firstError = errorCount();
+    bool ok = createShader(record, vertexSource.c_str(), fragmentSource.c_str());
+    std::vector<std::string> lines;
+    for (unsigned i = firstError; i < errorCount(); i++)
+        lines.push_back(shaderLogLine(found.c_str(), errorLine(i)));
+    truncateErrors(firstError);
+    for (const std::string &line : lines)
+        addError(line.c_str());
+    return ok;
+}
+
+ShaderHandle RenderDevice::loadShader(const char *fileName, const char *extraDefines) {
     ShaderRecord record = {0, 0, 0};
-    if (!createShader(record, vertexSource.c_str(), fragmentSource.c_str()))
+    if (!buildShader(fileName, extraDefines, record))
         return -1;
     ShaderHandle s = insertShader(record);
     // Reloads read the file that was found, beside the executable or in the

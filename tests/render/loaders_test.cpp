@@ -154,8 +154,8 @@ TEST_F(LoaderTest, ShaderFailures) {
              r.infoLogs[2] = "0:3(1): error: syntax error\n0:4(1): error: more\n";
              r.infoLogs[3] = "0:1(1): warning: unused";
          },
-         {"Vertex shader error:", "0:3(1): error: syntax error", "0:4(1): error: more",
-          "0:1(1): warning: unused"},
+         {"%: Vertex shader error:", "%:3:1: error: syntax error", "%:4:1: error: more",
+          "%:1:1: warning: unused"},
          false},
         {"fragment compile error",
          good,
@@ -163,7 +163,7 @@ TEST_F(LoaderTest, ShaderFailures) {
              r.objectParameters[{3, GL_OBJECT_COMPILE_STATUS_ARB}] = 0;
              r.infoLogs[3] = "0:2(1): error: bad";
          },
-         {"Fragment shader error:", "0:2(1): error: bad"},
+         {"%: Fragment shader error:", "%:2:1: error: bad"},
          false},
         {"link error",
          good,
@@ -171,12 +171,12 @@ TEST_F(LoaderTest, ShaderFailures) {
              r.objectParameters[{1, GL_OBJECT_LINK_STATUS_ARB}] = 0;
              r.infoLogs[1] = "error: fragment shader lacks `main'";
          },
-         {"error: fragment shader lacks `main'"},
+         {"%: error: fragment shader lacks `main'"},
          false},
         {"a warning keeps the shader",
          good,
          [](GLRecorder &r) { r.infoLogs[1] = "warning: something"; },
-         {"warning: something"},
+         {"%: warning: something"},
          true},
     };
     for (const Case &c : cases) {
@@ -187,7 +187,12 @@ TEST_F(LoaderTest, ShaderFailures) {
             c.script(rec);
         ShaderHandle s = dev->loadShader(c.file.c_str(), nullptr);
         EXPECT_EQ(s >= 0, c.linked);
-        EXPECT_EQ(errors(), c.errors);
+        // The driver's messages name the file and its own lines.
+        std::vector<std::string> expected = c.errors;
+        for (std::string &line : expected)
+            if (line[0] == '%')
+                line.replace(0, 1, c.file);
+        EXPECT_EQ(errors(), expected);
         EXPECT_EQ(rec.liveObjects.size(), c.linked ? 3u : 0u);
         if (!c.linked) {
             EXPECT_EQ(rec.count("glLinkProgramARB"), c.name == std::string("link error") ? 1u : 0u);
@@ -517,7 +522,7 @@ TEST_F(LoaderTest, AFailedReloadKeepsEveryProgramOfTheFile) {
              r.objectParameters[{12, GL_OBJECT_COMPILE_STATUS_ARB}] = 0;
              r.infoLogs[12] = "0:4(3): error: 'x' undeclared\n";
          },
-         {"Fragment shader error:", ":4:3: error: 'x' undeclared"}},
+         {"%: Fragment shader error:", "%:4:3: error: 'x' undeclared"}},
         {"half written: no fragment section yet",
          "[Vertex shader]\nV2\n",
          nullptr,
@@ -541,7 +546,7 @@ TEST_F(LoaderTest, AFailedReloadKeepsEveryProgramOfTheFile) {
             size_t at = line.find('%');
             if (at != std::string::npos)
                 line.replace(at, 1, path);
-            expected.push_back(line[0] == ':' ? path + line : path + ": " + line);
+            expected.push_back(line);
         }
         EXPECT_EQ(lines, expected);
         EXPECT_EQ(dev->shaders[0].program, 1u);

@@ -450,8 +450,8 @@ TEST_F(RenderGLTest, CompilerAndLinkerErrorsReachTheLog) {
     EXPECT_EQ(dev->loadShader(compileError.c_str(), nullptr), -1);
     std::vector<std::string> lines = errorLines();
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "Vertex shader error:");
-    EXPECT_NE(lines[1].find("0:4("), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[0], compileError + ": Vertex shader error:");
+    EXPECT_EQ(lines[1].rfind(compileError + ":4:", 0), 0u) << lines[1];
     EXPECT_NE(lines[1].find("error"), std::string::npos) << lines[1];
 
     clearErrors();

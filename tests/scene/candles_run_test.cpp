@@ -247,6 +247,22 @@ TEST_F(CandlesRun, EachMissingAssetHasItsOutcome) {
     }
 }
 
+TEST_F(CandlesRun, AShaderThatDoesNotCompileAtStartUpNamesItsFileAndLine) {
+    fs::path shader = root / "bin/lighting.shd";
+    std::string text = readFile(shader);
+    size_t at = text.find("normalize(worldNormal)");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 9, "normalizex");
+    std::ofstream(shader, std::ios::binary | std::ios::trunc) << text;
+    int line = int(std::count(text.begin(), text.begin() + long(at), '\n')) + 1;
+    std::string errors;
+    EXPECT_EQ(run(3, &errors, false), 1) << errors;
+    std::string named = "candles: lighting.shd:" + std::to_string(line) + ":";
+    size_t found = errors.find(named);
+    ASSERT_NE(found, std::string::npos) << errors;
+    EXPECT_NE(errors.find("normalizex", found), std::string::npos) << errors;
+}
+
 TEST_F(CandlesRun, WithoutAModelOnlyFlamesAndGlowRemain) {
     // A truncated model is refused like a missing one: the scene still runs.
     fs::resize_file(root / "Models/Candle.omdl", 100);
