@@ -189,7 +189,7 @@ bool parseCommandLine(int argc, char **argv) {
     // frame of a long run.
     std::string reason;
     if (shot && !canCreateFileIn(shot, reason)) {
-        std::fprintf(stderr, "%s: --screenshot %s: %s\n", programName(), shot, reason.c_str());
+        printError((std::string("--screenshot ") + shot + ": " + reason).c_str());
         return false;
     }
     return true;
