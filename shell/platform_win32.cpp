@@ -89,6 +89,8 @@ public:
     // switch hands back to the system unchanged.
     std::vector<DEVMODEA> enumerated;
     bool modeChanged = false;
+    // A size event reached the shell during the window's creation.
+    bool sizeSent = false;
 
     Win32Platform() { current = this; }
 
@@ -117,16 +119,33 @@ public:
         deliver(e);
     }
 
+    // The outer rectangle in screen pixels, and with a size change the client size.
+    void sendPlace(HWND hwnd, bool sized) {
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        WindowEvent e{};
+        e.type = EVENT_POS_CHANGED;
+        e.x = r.left;
+        e.y = r.top;
+        e.width = r.right - r.left;
+        e.height = r.bottom - r.top;
+        e.sizeChanged = sized;
+        sizeSent = sizeSent || sized;
+        deliver(e);
+    }
+
     LRESULT handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         WindowEvent e{};
         switch (message) {
         case WM_CREATE:
             window = hwnd;
-            if (!headless)
-                ShowWindow(hwnd, SW_SHOW);
             e.type = EVENT_CREATE;
             e.window = hwnd;
             deliver(e);
+            // Off-screen runs keep the window hidden: nothing another program
+            // sends to the screen reaches it.
+            if (!headless)
+                ShowWindow(hwnd, SW_SHOW);
             return 0;
         case WM_DESTROY:
             send(EVENT_DESTROY);
@@ -145,18 +164,11 @@ public:
                 }
                 return 0;
             }
-            RECT r;
-            GetWindowRect(hwnd, &r);
-            e.type = EVENT_POS_CHANGED;
-            e.x = r.left;
-            e.y = r.top;
-            e.width = r.right - r.left;
-            e.height = r.bottom - r.top;
-            e.sizeChanged = sized;
-            deliver(e);
+            sendPlace(hwnd, sized);
             return 0;
         }
         case WM_SIZE:
+            sizeSent = true;
             e.type = EVENT_SIZE;
             e.width = LOWORD(lParam);
             e.height = HIWORD(lParam);
@@ -239,6 +251,7 @@ public:
                       WS_CLIPCHILDREN;
         formatSet = false;
         choosersAsked = false;
+        sizeSent = false;
         HWND hwnd = CreateWindowExA(0, WINDOW_CLASS, "Title", style, x, y, width, height, nullptr,
                                     nullptr, instance, nullptr);
         if (!hwnd) {
@@ -247,6 +260,9 @@ public:
             return false;
         }
         window = hwnd;
+        // A window that is not shown (--headless) may have had no size event.
+        if (!sizeSent)
+            sendPlace(hwnd, true);
         return true;
     }
 
