@@ -183,28 +183,32 @@ double psnr(const Image &a, const Image &b) {
 }
 
 TEST_F(CandlesRun, FramesMatchTheReferencePictures) {
-    // Frames 64 of the fixed step, drawn from the project's own random
+    // Frames of the fixed step, drawn from the project's own random
     // sequence, so the same on every platform. The thresholds leave room for
     // another driver's rasterisation and rounding; the close-up on the
     // right-hand candle, where a triangle covers many pixels, is allowed
-    // more. The frame counter is not part of the picture.
+    // more. The frame counter is not part of the picture. Frame 120 is the
+    // one the Windows build's demo is held to as well.
     fs::create_directories(root / "config/Orvax");
     std::ofstream(root / "config/Orvax/settings") << "ShowFPS=0\n";
     const struct {
         const char *reference;
+        int frames;
         const char *options;
         double minimum;
     } cases[] = {
-        {"frame64.png", "", 38},
-        {"closeup_frame64.png", "--exec 'setpos 150, 45, -75' --exec 'setangles 0.25 0 0'", 36},
+        {"frame64.png", 64, "", 38},
+        {"closeup_frame64.png", 64, "--exec 'setpos 150, 45, -75' --exec 'setangles 0.25 0 0'",
+         36},
+        {"frame120.png", 120, "", 40},
     };
     for (const auto &c : cases) {
         std::string errors;
         std::ostringstream options;
         // Off-screen, which draws the same frames: keys that tests running at
         // the same time send to their windows cannot reach it.
-        options << "--headless --frames 64 --fixed-step " << STEP << " --screenshot ../shot.png "
-                << c.options;
+        options << "--headless --frames " << c.frames << " --fixed-step " << STEP
+                << " --screenshot ../shot.png " << c.options;
         ASSERT_EQ(runWith(options.str(), &errors), 0) << c.reference << ": " << errors;
         Image shot, reference;
         ASSERT_TRUE(shot.loadPNG((root / "shot.png").c_str(), true, false));
