@@ -136,7 +136,7 @@ settings)
         fail "WindowedRight: '$(query WindowedRight)'"
     [ -z "$(query FSAALevel)" ] || fail "FSAALevel was written"
     run second --frames 1 --exec vsync || fail "the second run failed"
-    grep -qx $'VSync 1\r\?' "$work/stdout-second.txt" ||
+    tr -d '\r' <"$work/stdout-second.txt" | grep -qx 'VSync 1' ||
         fail "the second run did not read VSync back: $(cat "$work/stdout-second.txt")"
     ;;
 screenshot)
