@@ -9,6 +9,8 @@
 #   settings    "vsync 1" leaves VSync = 1 as a REG_DWORD under
 #               HKEY_CURRENT_USER\Software\Orvax, which the next run reads
 #   screenshot  F9 writes Screenshot00.png into the desktop folder
+#   clipboard   Ctrl+C in the console puts its lines on the clipboard (CF_TEXT,
+#               which Wine offers X programs)
 #   alt-enter   under a Wine virtual desktop Alt+Enter switches the display
 #               mode to the fullscreen one, and back, restoring the desktop's
 #   errors      a missing asset and a bad option, reported as on Linux
@@ -154,6 +156,27 @@ screenshot)
     [ -n "$shot" ] || fail "F9 wrote no Screenshot00.png into the desktop folder ($HOME)"
     sleep 1 # written whole before it is read
     python3 "$psnr" "$shot" "$shot" >/dev/null || fail "$shot is not a picture"
+    xdotool key Escape
+    finish_demo
+    ;;
+clipboard)
+    start_prefix
+    start_demo
+    xdotool key Tab
+    sleep 0.5
+    xdotool type --delay 100 pos
+    xdotool key Return
+    sleep 0.5
+    xdotool key ctrl+c
+    text=
+    for _ in $(seq 1 50); do
+        text=$(xclip -o -selection clipboard 2>/dev/null | tr -d '\r')
+        [ -n "$text" ] && break
+        sleep 0.2
+    done
+    [ "$text" = $'>pos\n0, 170, -210' ] || fail "the clipboard holds '$text'"
+    xdotool key Escape
+    sleep 0.5
     xdotool key Escape
     finish_demo
     ;;
