@@ -9,9 +9,37 @@
 #include <system_error>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace candles {
 
 namespace fs = std::filesystem;
+
+String executablePath() {
+#ifdef _WIN32
+    // A path longer than the buffer comes back cut short, with the buffer's
+    // size as the length.
+    std::vector<char> buffer(MAX_PATH);
+    for (;;) {
+        DWORD n = GetModuleFileNameA(nullptr, buffer.data(), DWORD(buffer.size()));
+        if (n == 0)
+            return String();
+        if (n < buffer.size())
+            return String(buffer.data());
+        if (buffer.size() >= 32768)
+            return String();
+        buffer.resize(buffer.size() * 2);
+    }
+#elif defined(__linux__)
+    std::error_code error;
+    fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    return error ? String() : String(exe.string().c_str());
+#else
+    return String();
+#endif
+}
 
 namespace {
 
@@ -23,27 +51,27 @@ struct Candidate {
 
 bool dataFolderNoticeGiven = false;
 
-fs::path executablePath() {
-#ifdef __linux__
-    std::error_code error;
-    fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    if (!error)
-        return exe;
-#endif
-    return fs::path();
+std::string executableFolder() {
+    String exe = executablePath();
+    if (exe.length == 0)
+        return std::string();
+    return fs::path(exe.c_str()).parent_path().string();
 }
 
-std::string executableFolder() {
-    fs::path exe = executablePath();
-    return exe.empty() ? std::string() : exe.parent_path().string();
+bool isSeparator(char c) {
+#ifdef _WIN32
+    return c == '/' || c == '\\';
+#else
+    return c == '/';
+#endif
 }
 
 // "../../Textures/x.png" -> "Textures/x.png".
 const char *withoutLeadingSteps(const char *name) {
     for (;;) {
-        if (name[0] == '.' && name[1] == '/')
+        if (name[0] == '.' && isSeparator(name[1]))
             name += 2;
-        else if (name[0] == '.' && name[1] == '.' && name[2] == '/')
+        else if (name[0] == '.' && name[1] == '.' && isSeparator(name[2]))
             name += 3;
         else
             return name;

@@ -11,12 +11,16 @@ namespace candles {
 // installed one: share/candles beside the executable's bin/, then the one
 // the framework was configured to install into. Asset names are written as
 // seen from a bin/ folder ("../Textures/x.png"), so in the data folder their
-// leading "../" and "./" steps are dropped ("Textures/x.png").
+// leading "../" and "./" steps (on Windows "..\\" and ".\\" too) are dropped
+// ("Textures/x.png").
 //
 // Sets path to the first candidate that is a regular file and returns true.
 // Otherwise path is the name itself and, when missing is given, it receives
 // the line a loader logs, naming the file and every folder tried:
 //   Couldn't load "lighting.shd": not found in /home/me, /opt/x/bin, /usr/share/candles
 bool findAsset(const char *name, String &path, String *missing = nullptr);
+
+// The running program's file, empty where the system does not tell.
+String executablePath();
 
 } // namespace candles

@@ -2,10 +2,15 @@
 // it, else a modification-time check at most once per checkInterval.
 #include <candles/core/file_watcher.h>
 
+#include <chrono>
 #include <cstring>
-#include <ctime>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #ifdef __linux__
 #include <sys/inotify.h>
@@ -16,13 +21,26 @@ namespace candles {
 namespace {
 
 double monotonicSeconds() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-// Modification time in nanoseconds and size; mtime -1 when the file is missing.
+// Modification time (nanoseconds; Windows: 100-nanosecond steps) and size;
+// mtime -1 when the file is missing.
 void fileStamp(const std::string &name, long long &mtime, long long &size) {
+#ifdef _WIN32
+    // The C runtime's stat has whole seconds only; the file system keeps
+    // 100-nanosecond steps since 1601, which in nanoseconds would overflow.
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(name.c_str(), GetFileExInfoStandard, &data)) {
+        mtime = -1;
+        size = -1;
+        return;
+    }
+    mtime = (long long)(((unsigned long long)data.ftLastWriteTime.dwHighDateTime << 32) |
+                        data.ftLastWriteTime.dwLowDateTime);
+    size = (long long)(((unsigned long long)data.nFileSizeHigh << 32) | data.nFileSizeLow);
+#else
     struct stat st;
     if (stat(name.c_str(), &st) != 0) {
         mtime = -1;
@@ -35,6 +53,7 @@ void fileStamp(const std::string &name, long long &mtime, long long &size) {
     mtime = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
 #endif
     size = (long long)st.st_size;
+#endif
 }
 
 } // namespace
@@ -49,8 +68,10 @@ FileWatcher::FileWatcher(bool useNotify) : notifyFd(-1), lastCheck(monotonicSeco
 }
 
 FileWatcher::~FileWatcher() {
+#ifdef __linux__
     if (notifyFd >= 0)
         close(notifyFd);
+#endif
 }
 
 void FileWatcher::watch(const char *fileName) {

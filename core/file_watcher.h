@@ -36,7 +36,7 @@ private:
         std::string folder; // its folder, "." for a bare name
         std::string base;   // the name inside the folder
         int watchId;        // inotify watch of the folder; -1 without
-        long long mtime;    // nanoseconds; -1 while the file is missing
+        long long mtime;    // nanoseconds (Windows: 100-ns steps); -1 while missing
         long long size;
         bool changed;
     };

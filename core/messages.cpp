@@ -1,5 +1,7 @@
 #include <candles/core/messages.h>
 
+#include <candles/core/asset_path.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -29,11 +31,11 @@ void printLines(const char *prefix, const char *text) {
 
 const char *programName() {
     if (name.empty()) {
-#ifdef __linux__
-        std::error_code error;
-        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-        if (!error)
-            name = exe.filename().string();
+        std::filesystem::path exe(executablePath().c_str());
+#ifdef _WIN32
+        name = exe.stem().string(); // "candles", as elsewhere, not "candles.exe"
+#else
+        name = exe.filename().string();
 #endif
         if (name.empty())
             name = "candles-app";
@@ -46,6 +48,11 @@ void setProgramName(const char *text) {
     if (!text || !text[0])
         return;
     const char *slash = std::strrchr(text, '/');
+#ifdef _WIN32
+    const char *backslash = std::strrchr(text, '\\');
+    if (backslash && (!slash || backslash > slash))
+        slash = backslash;
+#endif
     name = slash ? slash + 1 : text;
 }
 

@@ -4,11 +4,46 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#ifdef _WIN32
+#include <windows.h>
+#include <shlobj.h>
+#else
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace candles {
+
+#ifdef _WIN32
+
+namespace {
+
+// A folder of the shell's, without creating it; empty when it has none.
+String specialFolder(int csidl) {
+    char path[MAX_PATH];
+    if (!SHGetSpecialFolderPathA(nullptr, path, csidl, FALSE) || !path[0])
+        return String();
+    return String(path);
+}
+
+} // namespace
+
+String homeFolder() { return specialFolder(CSIDL_PROFILE); }
+
+String configFolder() { return specialFolder(CSIDL_APPDATA); }
+
+String desktopFolder() {
+    String desktop = specialFolder(CSIDL_DESKTOPDIRECTORY);
+    if (desktop.length == 0)
+        desktop = homeFolder();
+    if (desktop.length == 0)
+        desktop.assign(".");
+    return desktop;
+}
+
+#else
 
 static bool isFolder(const String &path) {
     struct stat st;
@@ -95,5 +130,7 @@ String desktopFolder() {
         return desktop;
     return home;
 }
+
+#endif
 
 } // namespace candles

@@ -3,13 +3,14 @@
 #include <candles/core/asset_path.h>
 #include <candles/core/asset_path_internal.h>
 
+#include "tests/support/portable.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 using namespace candles;
 
@@ -23,23 +24,24 @@ protected:
     std::string exeName; // a file of this test's own in the executable's folder
 
     void SetUp() override {
-        std::string pattern = testing::TempDir() + "asset_path_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = fs::canonical(pattern);
+        std::string folder = makeTempFolder("asset_path_");
+        ASSERT_FALSE(folder.empty());
+        root = fs::canonical(folder);
         work = root / "work";
         data = root / "data";
         fs::create_directories(work);
         fs::create_directories(data / "Textures");
-        exeFolder = fs::read_symlink("/proc/self/exe").parent_path();
-        exeName = "asset_path_test_" + std::to_string(getpid()) + ".shd";
+        exeFolder = fs::path(executablePath().c_str()).parent_path();
+        ASSERT_FALSE(exeFolder.empty());
+        exeName = root.filename().string() + ".shd";
         previousCwd = fs::current_path();
         fs::current_path(work);
-        setenv("CANDLES_DATA_DIR", data.c_str(), 1);
+        setEnv("CANDLES_DATA_DIR", data.string().c_str());
         forgetDataFolderNotice();
     }
 
     void TearDown() override {
-        unsetenv("CANDLES_DATA_DIR");
+        unsetEnv("CANDLES_DATA_DIR");
         fs::current_path(previousCwd);
         fs::remove(exeFolder / exeName);
         fs::remove_all(root);
@@ -65,6 +67,11 @@ TEST_F(AssetPathTest, FirstFolderThatHasTheFileWins) {
     EXPECT_EQ(std::string(path.c_str()), (data / "Textures/t.png").string());
     ASSERT_TRUE(findAsset("./../Textures/t.png", path));
     EXPECT_EQ(std::string(path.c_str()), (data / "Textures/t.png").string());
+#ifdef _WIN32
+    ASSERT_TRUE(findAsset("..\\Textures\\t.png", path));
+    EXPECT_EQ(std::string(path.c_str()), (data / "Textures\\t.png").string());
+    ASSERT_TRUE(findAsset(".\\../Textures/t.png", path));
+#endif
 }
 
 TEST_F(AssetPathTest, NowhereNamesEveryFolderTried) {
@@ -81,14 +88,14 @@ TEST_F(AssetPathTest, NowhereNamesEveryFolderTried) {
 }
 
 TEST_F(AssetPathTest, WithoutTheVariableTheInstalledFoldersAreTried) {
-    unsetenv("CANDLES_DATA_DIR");
+    unsetEnv("CANDLES_DATA_DIR");
     String path, missing;
     EXPECT_FALSE(findAsset("missing.shd", path, &missing));
     std::string line = missing.c_str();
     EXPECT_NE(line.find(", " + (exeFolder.parent_path() / "share/candles").string()),
               std::string::npos)
         << line;
-    setenv("CANDLES_DATA_DIR", "", 1); // empty counts as unset
+    setEnv("CANDLES_DATA_DIR", ""); // empty counts as unset
     String again;
     findAsset("missing.shd", path, &again);
     EXPECT_STREQ(again.c_str(), missing.c_str());
@@ -97,10 +104,10 @@ TEST_F(AssetPathTest, WithoutTheVariableTheInstalledFoldersAreTried) {
 TEST_F(AssetPathTest, AbsoluteNamesAreUsedAsTheyAre) {
     fs::path file = root / "abs.png";
     String path, missing;
-    EXPECT_FALSE(findAsset(file.c_str(), path, &missing));
+    EXPECT_FALSE(findAsset(file.string().c_str(), path, &missing));
     EXPECT_EQ(std::string(missing.c_str()), "Couldn't load \"" + file.string() + "\"");
     touch(file);
-    ASSERT_TRUE(findAsset(file.c_str(), path));
+    ASSERT_TRUE(findAsset(file.string().c_str(), path));
     EXPECT_EQ(std::string(path.c_str()), file.string());
 }
 
@@ -114,19 +121,19 @@ TEST_F(AssetPathTest, NoDataFolderIsSaidOnce) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the data folder exists";
 
     fs::path nowhere = root / "nowhere";
-    setenv("CANDLES_DATA_DIR", nowhere.c_str(), 1);
+    setEnv("CANDLES_DATA_DIR", nowhere.string().c_str());
     touch(work / "here.shd");
     testing::internal::CaptureStderr();
     EXPECT_TRUE(findAsset("here.shd", path));
     EXPECT_FALSE(findAsset("missing.shd", path));
     EXPECT_FALSE(findAsset("../Textures/missing.png", path));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              fs::read_symlink("/proc/self/exe").filename().string() +
+              fs::path(executablePath().c_str()).filename().string() +
                   ": no data folder: tried " + nowhere.string() +
                   "; set CANDLES_DATA_DIR to the installed share/candles\n");
 
     // Without the variable, both installed places are named.
-    unsetenv("CANDLES_DATA_DIR");
+    unsetEnv("CANDLES_DATA_DIR");
     forgetDataFolderNotice();
     testing::internal::CaptureStderr();
     EXPECT_FALSE(findAsset("missing.shd", path));

@@ -5,23 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/portable.h"
+
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 using namespace candles;
 
+namespace fs = std::filesystem;
+
 namespace {
 
-struct Folder {
-    std::string path;
-    Folder() {
-        char name[] = "/tmp/candles-watch-XXXXXX";
-        path = mkdtemp(name);
-    }
-    ~Folder() { std::system(("rm -rf '" + path + "'").c_str()); }
-    std::string file(const char *name) const { return path + "/" + name; }
+struct Folder : TempFolder {
+    Folder() : TempFolder("candles-watch-") {}
 };
 
 void write(const std::string &name, const std::string &bytes) {
@@ -59,7 +56,7 @@ TEST_P(FileWatcherTest, ReportsEachWrittenFileOnce) {
     // An editor's save: a new file renamed over the old one.
     std::string temp = dir.file(".b.shd.swp");
     write(temp, "renamed in");
-    ASSERT_EQ(std::rename(temp.c_str(), b.c_str()), 0);
+    fs::rename(temp, b); // over the old file, on Windows too
     EXPECT_EQ(watcher.changedFiles(), Names{b});
 
     write(later, "appeared");
@@ -69,9 +66,8 @@ TEST_P(FileWatcherTest, ReportsEachWrittenFileOnce) {
 
 TEST_P(FileWatcherTest, BareNamesAreInTheWorkingFolder) {
     Folder dir;
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(dir.path.c_str()), 0);
+    fs::path cwd = fs::current_path();
+    fs::current_path(dir.path);
     {
         FileWatcher watcher(GetParam());
         watcher.checkInterval = 0;
@@ -80,10 +76,15 @@ TEST_P(FileWatcherTest, BareNamesAreInTheWorkingFolder) {
         write("lighting.shd", "second");
         EXPECT_EQ(watcher.changedFiles(), Names{"lighting.shd"});
     }
-    ASSERT_EQ(chdir(cwd), 0);
+    fs::current_path(cwd);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, FileWatcherTest, ::testing::Values(true, false),
+#ifdef __linux__
+#define WATCHER_WAYS ::testing::Values(true, false)
+#else
+#define WATCHER_WAYS ::testing::Values(false) // no inotify
+#endif
+INSTANTIATE_TEST_SUITE_P(Ways, FileWatcherTest, WATCHER_WAYS,
                          [](const ::testing::TestParamInfo<bool> &info) {
                              return std::string(info.param ? "Notify" : "ModificationTime");
                          });

@@ -8,34 +8,36 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace candles;
+
+namespace fs = std::filesystem;
 
 namespace {
 
 // Works in a fresh folder that is also HOME, with XDG_CONFIG_HOME unset.
 class FilesTest : public ::testing::Test {
 protected:
-    std::string dir, previousDir;
+    std::string dir;
+    fs::path previousDir;
     SavedEnv home{"HOME"}, config{"XDG_CONFIG_HOME"};
 
     void SetUp() override {
-        char name[] = "/tmp/candles-core-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-        char cwd[4096];
-        previousDir = getcwd(cwd, sizeof cwd) ? cwd : "/";
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        setenv("HOME", dir.c_str(), 1);
-        unsetenv("XDG_CONFIG_HOME");
+        dir = makeTempFolder("candles-core-");
+        ASSERT_FALSE(dir.empty());
+        previousDir = fs::current_path();
+        fs::current_path(dir);
+        setEnv("HOME", dir.c_str());
+        unsetEnv("XDG_CONFIG_HOME");
     }
 
     void TearDown() override {
-        ASSERT_EQ(chdir(previousDir.c_str()), 0);
-        ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
+        fs::current_path(previousDir);
+        std::error_code error;
+        fs::remove_all(dir, error);
+        ASSERT_FALSE(error) << error.message();
     }
 
     std::string file(const std::string &name) const { return dir + "/" + name; }
@@ -56,7 +58,7 @@ TEST_F(FilesTest, ReadFile) {
     writeFile("big", big);
     writeFile("empty", "");
     writeFile("ten", "0123456789");
-    mkdir("folder", 0755);
+    fs::create_directory("folder");
 
     struct Case {
         const char *name;
@@ -71,7 +73,11 @@ TEST_F(FilesTest, ReadFile) {
         {"ten", 9, false, true, EFBIG, 0},
         {"big", 65536, false, true, EFBIG, 0},
         {"missing", SIZE_MAX, false, false, ENOENT, 0},
+#ifdef _WIN32
+        {"folder", SIZE_MAX, false, false, EACCES, 0}, // the C runtime opens no folder
+#else
         {"folder", SIZE_MAX, false, true, EISDIR, 0},
+#endif
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.name) + " max " + std::to_string(c.maxSize));
@@ -92,38 +98,51 @@ TEST_F(FilesTest, ReadFile) {
     EXPECT_EQ(std::string(data.begin(), data.end()), big);
 }
 
+#ifdef _WIN32
+// The shell's folders, whatever HOME says: the desktop is the user's own
+// Desktop folder, not a guess from the environment.
+TEST_F(FilesTest, FoldersAreTheShellsOnes) {
+    fs::path desktop(desktopFolder().c_str());
+    EXPECT_TRUE(fs::is_directory(desktop)) << desktop;
+    EXPECT_EQ(desktop.filename(), "Desktop");
+    EXPECT_TRUE(fs::is_directory(homeFolder().c_str()));
+    EXPECT_TRUE(fs::is_directory(configFolder().c_str()));
+}
+#else
 TEST_F(FilesTest, ConfigFolderIgnoresARelativeXdgConfigHome) {
     EXPECT_EQ(std::string(configFolder().c_str()), file(".config"));
-    setenv("XDG_CONFIG_HOME", "relative/cfg", 1);
+    setEnv("XDG_CONFIG_HOME", "relative/cfg");
     EXPECT_EQ(std::string(configFolder().c_str()), file(".config"));
-    setenv("XDG_CONFIG_HOME", "", 1);
+    setEnv("XDG_CONFIG_HOME", "");
     EXPECT_EQ(std::string(configFolder().c_str()), file(".config"));
-    setenv("XDG_CONFIG_HOME", file("cfg").c_str(), 1);
+    setEnv("XDG_CONFIG_HOME", file("cfg").c_str());
     EXPECT_EQ(std::string(configFolder().c_str()), file("cfg"));
 }
 
 TEST_F(FilesTest, DesktopFolder) {
     EXPECT_STREQ(desktopFolder().c_str(), dir.c_str()); // no Desktop: HOME itself
-    mkdir("Desktop", 0755);
+    fs::create_directory("Desktop");
     EXPECT_EQ(std::string(desktopFolder().c_str()), file("Desktop"));
 
-    mkdir(".config", 0755);
-    mkdir("Schreibtisch", 0755);
+    fs::create_directory(".config");
+    fs::create_directory("Schreibtisch");
     writeFile(".config/user-dirs.dirs", "# comment\nXDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n"
                                         "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
     EXPECT_EQ(std::string(desktopFolder().c_str()), file("Schreibtisch"));
 
-    mkdir("cfg", 0755);
-    setenv("XDG_CONFIG_HOME", file("cfg").c_str(), 1);
+    fs::create_directory("cfg");
+    setEnv("XDG_CONFIG_HOME", file("cfg").c_str());
     writeFile("cfg/user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + file("abs") + "\"\n");
     EXPECT_EQ(std::string(desktopFolder().c_str()),
               file("Desktop")); // missing folder: fallback
-    mkdir("abs", 0755);
+    fs::create_directory("abs");
     EXPECT_EQ(std::string(desktopFolder().c_str()), file("abs"));
 
     // A relative XDG_CONFIG_HOME is ignored: back to ~/.config's entry.
-    setenv("XDG_CONFIG_HOME", "cfg", 1);
+    setEnv("XDG_CONFIG_HOME", "cfg");
     EXPECT_EQ(std::string(desktopFolder().c_str()), file("Schreibtisch"));
 }
+
+#endif
 
 } // namespace

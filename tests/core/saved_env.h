@@ -2,6 +2,8 @@
 // for tests that point HOME or XDG_CONFIG_HOME at a folder of their own.
 #pragma once
 
+#include "tests/support/portable.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -15,9 +17,9 @@ public:
     }
     ~SavedEnv() {
         if (had)
-            setenv(name.c_str(), saved.c_str(), 1);
+            setEnv(name.c_str(), saved.c_str());
         else
-            unsetenv(name.c_str());
+            unsetEnv(name.c_str());
     }
     SavedEnv(const SavedEnv &) = delete;
     SavedEnv &operator=(const SavedEnv &) = delete;

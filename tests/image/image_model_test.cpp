@@ -3,24 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/portable.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
+#include <filesystem>
 
-std::string makeTempDir() {
-    const char *base = getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/candles_image_XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back(0);
-    return mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
-}
+std::string makeTempDir() { return makeTempFolder("candles_image_"); }
 
 void removeTree(const std::string &path) {
-    if (path.empty())
-        return;
-    std::string command = "rm -rf '" + path + "'";
-    (void)system(command.c_str());
+    std::error_code error;
+    if (!path.empty())
+        std::filesystem::remove_all(path, error);
 }
 
 bool writeBytes(const std::string &path, const Bytes &data) {

@@ -6,12 +6,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
+
+// Made absolute before any test changes the working folder: on Windows a
+// path without a drive is taken on the working folder's drive.
+const std::string imgconvPath = std::filesystem::absolute(IMGCONV_PATH).string();
 
 struct Result {
     int status;
@@ -28,18 +36,29 @@ protected:
     std::string path(const std::string &name) const { return dir + "/" + name; }
 
     Result run(const std::string &args) const {
-        std::string command =
-            std::string("cd '") + dir + "' && '" + IMGCONV_PATH + "' " + args + " 2>&1";
         Result result = {-1, ""};
+#ifdef _WIN32
+        // cmd.exe's quoting; the pipe read in text mode ends lines with \n.
+        std::string command =
+            std::string("cd /d \"") + dir + "\" && \"" + imgconvPath + "\" " + args + " 2>&1";
+        FILE *pipe = _popen(command.c_str(), "rt");
+#else
+        std::string command =
+            std::string("cd '") + dir + "' && '" + imgconvPath + "' " + args + " 2>&1";
         FILE *pipe = popen(command.c_str(), "r");
+#endif
         if (!pipe)
             return result;
         char buffer[4096];
         size_t n;
         while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
             result.output.append(buffer, n);
+#ifdef _WIN32
+        result.status = _pclose(pipe);
+#else
         int status = pclose(pipe);
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
         return result;
     }
 
@@ -125,10 +144,14 @@ TEST_F(Imgconv, Options) {
 TEST_F(Imgconv, NotesWhatItChangedAndStillSucceeds) {
     writeImage("photo.tga", 640, 480, Rgb8, noise(640 * 480 * 3));
     writeImage("square.tga", 64, 64, Rgb8, noise(64 * 64 * 3));
+#ifdef _WIN32
+    bool haveMagick = false; // Windows's convert.exe converts file systems
+#else
     bool haveMagick =
         std::system(
             ("convert -size 8x4 gradient: PNG48:'" + path("deep.png") + "' 2>/dev/null").c_str()) ==
         0;
+#endif
     struct Case {
         const char *args;
         const char *output;
@@ -203,6 +226,7 @@ TEST_F(Imgconv, FailuresAreOneLineAndLeaveNoFile) {
     EXPECT_NE(help.output.find("usage: imgconv"), std::string::npos);
 }
 
+#ifndef _WIN32
 // The peak resident size in KiB of "imgconv --info FILE", which must exit
 // with `status`.
 long peakOfInfo(const std::string &file, int status) {
@@ -221,6 +245,7 @@ long peakOfInfo(const std::string &file, int status) {
     EXPECT_EQ(WEXITSTATUS(exitStatus), status) << file;
     return usage.ru_maxrss;
 }
+#endif
 
 TEST_F(Imgconv, MaxMemoryLowersAndRaisesTheLimit) {
     writeImage("in.png", 512, 512, Rgba8, noise(512 * 512 * 4)); // 1 MiB
@@ -253,6 +278,7 @@ TEST_F(Imgconv, MaxMemoryLowersAndRaisesTheLimit) {
                                         "image memory limit of ") +
                                 limit[1] + "; --max-memory raises it\n");
     }
+#ifndef _WIN32
     // The refusal's peak beside that of reading a 1 × 1 image: the sanitizers'
     // own memory is in both.
     writeImage("tiny.png", 1, 1, Rgb8, Bytes{1, 2, 3});
@@ -261,6 +287,7 @@ TEST_F(Imgconv, MaxMemoryLowersAndRaisesTheLimit) {
     EXPECT_LT(huge - tiny, 16 * 1024) << "peaks of " << huge << " and " << tiny << " KiB";
 #if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(huge, 64 * 1024) << "peak of " << huge << " KiB";
+#endif
 #endif
 
     for (const char *bad : {"0", "2049", "12x", ""}) {

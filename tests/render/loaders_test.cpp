@@ -2,13 +2,16 @@
 // the sources handed to the driver, the uploads, the error-log lines and the
 // refusals.
 #include "device_fixture.h"
+#include "tests/support/portable.h"
 
 #include <algorithm>
+#include <chrono>
 #include <set>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
+#include <filesystem>
 
 namespace {
 
@@ -16,14 +19,12 @@ const char HEADER[] = "#define saturate(x) clamp(x,0.0,1.0)\n#define lerp mix\n"
 
 class TempDir {
 public:
-    TempDir() {
-        char templ[] = "/tmp/render_test_XXXXXX";
-        path = mkdtemp(templ);
-    }
+    TempDir() : path(makeTempFolder("render_test_")) {}
     ~TempDir() {
         for (const std::string &f : files)
-            unlink(f.c_str());
-        rmdir(path.c_str());
+            std::remove(f.c_str());
+        std::error_code error;
+        std::filesystem::remove(path, error);
     }
     std::string write(const char *name, const std::string &contents) {
         std::string p = path + "/" + name;
@@ -533,7 +534,7 @@ TEST_F(LoaderTest, AFailedReloadKeepsEveryProgramOfTheFile) {
         SCOPED_TRACE(c.name);
         rec.nextObject = 7;
         if (c.contents.empty())
-            unlink(path.c_str());
+            std::remove(path.c_str());
         else
             dir.write("blur.shd", c.contents);
         if (c.script)
@@ -572,7 +573,7 @@ TEST_F(LoaderTest, ShaderFilesAreWatchedFromTheirLoad) {
     for (int i = 0; i < 30 && lines.empty(); i++) {
         dev->reloadChangedShaders(lines);
         if (lines.empty())
-            usleep(100000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_EQ(lines, std::vector<std::string>{"Reloaded \"" + watched + "\""});
 }
