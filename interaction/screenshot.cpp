@@ -9,12 +9,50 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace candles {
+
+#ifdef _WIN32
+
+NewFileResult writeNewFile(const char *path, const void *bytes, size_t size) {
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? NEW_FILE_EXISTS
+                                                                           : NEW_FILE_FAILED;
+    }
+    const char *p = static_cast<const char *>(bytes);
+    bool ok = true;
+    while (size > 0) {
+        DWORD chunk = size > 0x40000000 ? 0x40000000 : DWORD(size);
+        DWORD n = 0;
+        if (!WriteFile(file, p, chunk, &n, nullptr) || n == 0) {
+            ok = false;
+            break;
+        }
+        p += n;
+        size -= n;
+    }
+    if (!CloseHandle(file))
+        ok = false;
+    if (!ok)
+        DeleteFileA(path);
+    return ok ? NEW_FILE_WRITTEN : NEW_FILE_FAILED;
+}
+
+#else
 
 NewFileResult writeNewFile(const char *path, const void *bytes, size_t size) {
     int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -40,6 +78,13 @@ NewFileResult writeNewFile(const char *path, const void *bytes, size_t size) {
     return ok ? NEW_FILE_WRITTEN : NEW_FILE_FAILED;
 }
 
+#endif
+
+static bool exists(const String &path) {
+    std::error_code error;
+    return std::filesystem::exists(path.c_str(), error);
+}
+
 static String screenshotPath(const String &folder, int n) {
     String path(folder);
     path.appendFormat("/Screenshot%d%d.png", n / 10, n % 10);
@@ -49,7 +94,7 @@ static String screenshotPath(const String &folder, int n) {
 void Application::takeScreenshot() {
     String folder = desktopFolder();
     int n = 0;
-    while (n < 100 && access(screenshotPath(folder, n).c_str(), F_OK) == 0)
+    while (n < 100 && exists(screenshotPath(folder, n)))
         n++;
     if (n == 100)
         return;
