@@ -2,6 +2,7 @@
 // folder, in that order, and the line that names every folder tried.
 #include <candles/core/asset_path.h>
 #include <candles/core/asset_path_internal.h>
+#include <candles/core/messages.h>
 
 #include "tests/support/portable.h"
 
@@ -128,7 +129,7 @@ TEST_F(AssetPathTest, NoDataFolderIsSaidOnce) {
     EXPECT_FALSE(findAsset("missing.shd", path));
     EXPECT_FALSE(findAsset("../Textures/missing.png", path));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              fs::path(executablePath().c_str()).filename().string() +
+              std::string(programName()) +
                   ": no data folder: tried " + nowhere.string() +
                   "; set CANDLES_DATA_DIR to the installed share/candles\n");
 
