@@ -100,6 +100,9 @@ ShaderHandle RenderDevice::insertShader(const ShaderRecord &record) {
 }
 
 void RenderDevice::deleteTexture(TextureHandle t) {
+    // -1, what a failed load returns, and a handle never given are no-ops.
+    if (t < 0 || unsigned(t) >= textures.count)
+        return;
     TextureRecord &r = textures[unsigned(t)];
     if (r.glTexture == 0)
         return;
@@ -129,6 +132,8 @@ void RenderDevice::unbindTexture(TextureHandle t) {
 }
 
 void RenderDevice::deleteShader(ShaderHandle s) {
+    if (s < 0 || unsigned(s) >= shaders.count)
+        return;
     ShaderRecord &r = shaders[unsigned(s)];
     if (r.program == 0)
         return;

@@ -460,6 +460,23 @@ TEST_F(LoaderTest, DeletingTexturesFreesTheirObjectsAndImages) {
     EXPECT_EQ(dev->textures[0].images[0], nullptr);
 }
 
+TEST_F(LoaderTest, DeletingAFailedLoadsHandleOrOneNeverGivenDoesNothing) {
+    TextureHandle a = dev->addTexture(mippedImage(4, 4), 0);
+    TextureHandle missing = dev->loadTexture("missing.png", 0);
+    ShaderHandle none = dev->loadShader("missing.shd", nullptr);
+    ASSERT_EQ(missing, -1);
+    ASSERT_EQ(none, -1);
+    size_t calls = rec.calls.size();
+    for (int handle : {-1, -7, 1, 1000}) {
+        dev->deleteTexture(handle);
+        dev->deleteShader(handle);
+    }
+    EXPECT_EQ(rec.calls.size(), calls);
+    EXPECT_EQ(dev->liveObjectCount(), 1);
+    dev->deleteTexture(a);
+    EXPECT_EQ(dev->liveObjectCount(), 0);
+}
+
 TEST_F(LoaderTest, DriverLogLinesNameTheShaderFile) {
     const std::vector<std::pair<const char *, const char *>> cases = {
         {"0:30(11): error: no function with name 'normalizex'",
