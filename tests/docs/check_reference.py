@@ -7,7 +7,9 @@ Every type and function that a header installed under include/candles
 declares in namespace candles must be named in that header's section of
 docs/reference.md. The headers are those cmake/install.cmake installs: the
 *.h files of its folders except *_internal.h. A failure names the header,
-the line and the name, and gives the line to add.
+the line and the name, and gives the line to add. An entry (a list item
+starting with a name in backticks) whose name its header no longer holds
+fails too, naming the line of the page.
 
 What counts:
   - types: classes, structs, unions, enums and typedefs at namespace scope;
@@ -32,6 +34,8 @@ INSTALL = "cmake/install.cmake"
 # The heading of a header's section: ### `<candles/core/vec.h>`
 SECTION = re.compile(r"^#{2,4}\s.*<candles/([^>]+\.h)>")
 LIBRARY = re.compile(r"^##\s")
+# The name an entry starts with: - `Image::loadPNG(...)` names loadPNG.
+ENTRY = re.compile(r"^- `(?:[A-Za-z_]\w*::)*(~?[A-Za-z_]\w*)")
 
 TOKEN = re.compile(r"""
     (?P<space>\s+)
@@ -346,7 +350,8 @@ def installed_headers(source_dir):
 
 
 def reference_sections(path):
-    """header -> (text of its section, line of its heading)."""
+    """header -> [text of its section, line of its heading, (line, entry name) of
+    every entry]. An entry is a list item that starts with a name in backticks."""
     sections = {}
     current = None
     with open(path, encoding="utf-8") as f:
@@ -354,13 +359,16 @@ def reference_sections(path):
             m = SECTION.match(line)
             if m:
                 current = m.group(1)
-                sections.setdefault(current, ["", number])
+                sections.setdefault(current, ["", number, []])
                 continue
             if LIBRARY.match(line) or line.startswith("#"):
                 current = None
                 continue
             if current:
                 sections[current][0] += line
+                entry = ENTRY.match(line)
+                if entry:
+                    sections[current][2].append((number, entry.group(1)))
     return sections
 
 
@@ -391,8 +399,17 @@ def main():
     checked = 0
     for header in headers:
         with open(os.path.join(source_dir, header), encoding="utf-8") as f:
-            decls = declarations(tokenize(strip_comments(f.read())))
+            text = f.read()
+        decls = declarations(tokenize(strip_comments(text)))
         section = sections.get(header)
+        if section is not None:
+            # An entry whose name the header no longer holds is out of date.
+            words = set(re.findall(r"[A-Za-z_]\w*", strip_comments(text)))
+            for number, name in section[2]:
+                if name not in words:
+                    problems.append(
+                        f"{REFERENCE}:{number}: `{name}` is not in {header} any more; remove "
+                        "the line, or move it to the section of the header that declares it")
         seen = set()
         missing = []
         for d in decls:
@@ -412,7 +429,7 @@ def main():
             problems.append(
                 f"{header}:{d.line}: {d.kind} `{d.name}` is not in {REFERENCE}; add to the "
                 f"section `<candles/{header}>` (line {section[1]}):\n    {suggested_line(d)}")
-    for header, (_, line) in sorted(sections.items()):
+    for header, (_, line, _) in sorted(sections.items()):
         if header not in headers:
             problems.append(f"{REFERENCE}:{line}: section `<candles/{header}>` names a header "
                             "that is not installed; remove it or fix its path")

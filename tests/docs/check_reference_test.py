@@ -88,6 +88,10 @@ CASES = [
     ("section of a header that is not installed",
      lambda r: r + "\n### `<candles/core/gone.h>`\n\n- `gone()` — was here.\n",
      1, ["docs/reference.md:18: section `<candles/core/gone.h>` names a header that is not installed"]),
+    ("an entry for a function the header no longer declares",
+     lambda r: r.replace("- `largest(a, b)` — the larger.\n",
+                         "- `largest(a, b)` — the larger.\n- `Base::vanished()` — gone.\n"),
+     1, ["docs/reference.md:17: `vanished` is not in core/thing.h any more"]),
     ("a name in another header's section does not count",
      lambda r: r.replace("- `largest(a, b)` — the larger.\n", "") +
      "\n## Notes\n\n- `largest(a, b)` — the larger.\n",
