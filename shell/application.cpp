@@ -7,6 +7,7 @@
 #include <candles/shell/application.h>
 #include <candles/shell/command_line.h>
 #include <candles/shell/display_modes.h>
+#include <candles/shell/interrupt.h>
 #include <candles/shell/keys.h>
 #include <candles/core/error_log.h>
 #include <candles/shell/platform.h>
@@ -97,10 +98,11 @@ void runExecCommands() {
 bool closeRequested;
 
 // The frame being drawn is the last one of the run: the frame limit is
-// reached, or a close (other than a restart) was asked for while drawing it.
+// reached, or a close (other than a restart or an interrupt, which cuts the
+// run short) was asked for while drawing it.
 bool lastFrame() {
     return (commandLine.frames >= 0 && frameCount + 1 >= commandLine.frames) ||
-           (closeRequested && !restart);
+           (closeRequested && !restart && !caughtInterrupt());
 }
 
 int exitStatus;
@@ -164,11 +166,17 @@ void captureFrame() {
 }
 
 void frameLoop() {
-    bool closePosted = false;
+    bool closePosted = false, interruptSeen = false;
     for (;;) {
         if (commandLine.frames >= 0 && frameCount >= commandLine.frames && !closePosted) {
             closeWindow();
             closePosted = true;
+        }
+        // SIGINT or SIGTERM: the window closes as its close box closes it.
+        if (caughtInterrupt() && !interruptSeen) {
+            trace("interrupted");
+            closeWindow();
+            interruptSeen = true;
         }
         if (!platform->pumpEvents())
             break;
@@ -438,6 +446,7 @@ int runApplication(int argc, char **argv) {
     const char *traceVar = std::getenv("CANDLES_SHELL_TRACE");
     tracing = traceVar && traceVar[0] && std::strcmp(traceVar, "0") != 0;
 
+    catchInterrupts(); // before the window system starts
     int exitCode = 0;
     String captureError;
     if (commandLine.captureDir &&
@@ -462,10 +471,14 @@ int runApplication(int argc, char **argv) {
             sceneTime = 0;
             previousStamp = platform->readTimeStamp();
 
-            do {
+            // An interrupt during start-up opens no window; one during a
+            // fullscreen switch opens no other.
+            while (!caughtInterrupt()) {
                 if (!windowPass())
                     exitCode = 1;
-            } while (restart);
+                if (!restart)
+                    break;
+            }
             if (capture.running())
                 stopCapture();
             if (exitCode == 0)
@@ -482,6 +495,12 @@ int runApplication(int argc, char **argv) {
     if (ownPlatform) {
         delete platform;
         platform = nullptr;
+    }
+    releaseInterrupts();
+    // Cut short: the shell's status for the signal, whatever happened before.
+    if (int signal = caughtInterrupt()) {
+        printError("interrupted");
+        exitCode = 128 + signal;
     }
     return exitCode;
 }

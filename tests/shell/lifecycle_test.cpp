@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -377,6 +378,47 @@ TEST_F(LifecycleTest, AFailedExecCommandFailsTheRunOnceItHasEnded) {
     EXPECT_EQ(logCount("present"), 3);
     EXPECT_TRUE(config.exists()); // a normal shutdown
 }
+
+#ifndef _WIN32 // SIGTERM and sigaction are POSIX's
+TEST_F(LifecycleTest, ASignalClosesTheWindowAsTheCloseBoxDoes) {
+    // Caught in frame 3 of a run of a million: the window closes through the
+    // usual path, the changed setting is saved, no screenshot of a frame that
+    // was not the last is taken, and the status says which signal it was.
+    const struct {
+        int signal, status;
+    } cases[] = {{SIGTERM, 143}, {SIGINT, 130}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.signal);
+        appLog.clear();
+        if (!app)
+            app = testApp = new TestApp();
+        static int signal;
+        signal = c.signal;
+        testApp->onFrame = [](int frame) {
+            if (frame == 2)
+                mouseSpeed = 9;
+            if (frame == 3)
+                std::raise(signal);
+        };
+        std::string shot = config.dir + "/shot.png";
+        testing::internal::CaptureStderr();
+        int status = run({"--frames", "1000000", "--screenshot", shot.c_str()});
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "candles: interrupted\n");
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(logCount("present"), 3);
+        EXPECT_EQ(logCount("captureScreenshot"), 0);
+        EXPECT_FALSE(std::filesystem::exists(shot));
+        EXPECT_EQ(lifecycle(), "init resetCamera createMenus initGraphics load unload "
+                               "exitGraphics exit destructor");
+        EXPECT_NE(config.read().find("MouseSpeed=9\n"), std::string::npos);
+        mouseSpeed = 5;
+        // The handler is the program's own again.
+        struct sigaction now {};
+        sigaction(c.signal, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL);
+    }
+}
+#endif
 
 TEST(CommandLineTest, OptionsAndErrors) {
     const char *good[] = {"candles", "--frames",   "60",     "--fixed-step", "0.02",

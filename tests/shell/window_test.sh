@@ -123,12 +123,16 @@ live_window() {
     return 1
 }
 
+# SIGTERM closes the window as its close box does: an orderly shutdown, and
+# the status of a run cut short.
 finish() {
     kill -TERM "$pid" 2>/dev/null
     wait "$pid"
     local rc=$?
     pid=
-    [ $rc -eq 0 ] || fail "exit status $rc after SIGTERM"
+    [ $rc -eq 143 ] || fail "exit status $rc after SIGTERM, expected 143"
+    grep -q '^shell: exit$' "$log" || fail "no orderly shutdown after SIGTERM"
+    grep -q ': interrupted$' "$log" || fail "no interrupted line after SIGTERM"
 }
 
 case $case in
