@@ -34,8 +34,13 @@ fail() {
 
 work=$(mktemp -d)
 export HOME=$work/home WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Debian's `wine` runs the 32-bit loader whenever wine32 is installed, and
+# that one cannot start a 64-bit program; the 64-bit loader is asked for by
+# its path then.
+wine=wine
 case "$("${objdump}" -f "$exe" 2>/dev/null)" in
 *pei-i386*) export WINEARCH=win32 ;;
+*) [ -x /usr/lib/wine/wine64 ] && wine=/usr/lib/wine/wine64 && export WINELOADER=$wine ;;
 esac
 mkdir -p "$HOME" "$work/bin"
 cleanup() {
@@ -53,15 +58,22 @@ program=./$(basename "$exe")
 
 # A fresh prefix, settled before the first program or it sees no pixel formats.
 start_prefix() {
-    wineboot -i >"$work/wineboot.txt" 2>&1
+    "$wine" wineboot.exe -i >"$work/wineboot.txt" 2>&1
     wineserver -w
 }
 
-reg() { wine reg "$@" </dev/null >"$work/reg.txt" 2>&1; }
-set_dword() { reg add 'HKCU\Software\Orvax' /v "$1" /t REG_DWORD /d "$2" /f || fail "reg add $1"; }
+reg() { "$wine" reg.exe "$@" </dev/null >"$work/reg.txt" 2>&1; }
+# reg.exe now and then fails while the last run's processes are ending.
+set_dword() {
+    for _ in 1 2 3 4 5; do
+        reg add 'HKCU\Software\Orvax' /v "$1" /t REG_DWORD /d "$2" /f && return 0
+        sleep 1
+    done
+    fail "reg add $1: $(cat "$work/reg.txt")"
+}
 # The value's line of `reg query`, e.g. "VSync    REG_DWORD    0x1".
 query() {
-    wine reg query 'HKCU\Software\Orvax' /v "$1" </dev/null 2>/dev/null | tr -d '\r' |
+    "$wine" reg.exe query 'HKCU\Software\Orvax' /v "$1" </dev/null 2>/dev/null | tr -d '\r' |
         sed -nE "s/^ +($1) +/\1 /p" | tr -s ' '
 }
 
@@ -69,14 +81,14 @@ query() {
 run() {
     local tag=$1
     shift
-    timeout 120 wine "$program" "$@" </dev/null >"$work/stdout-$tag.txt" 2>"$work/stderr-$tag.txt"
+    timeout 120 "$wine" "$program" "$@" </dev/null >"$work/stdout-$tag.txt" 2>"$work/stderr-$tag.txt"
 }
 
 # The demo started for keys, with its lifecycle traced; once it has drawn,
 # the X window that takes its keys gets the focus: the demo's own, or under
 # a virtual desktop the desktop's.
 start_demo() {
-    CANDLES_SHELL_TRACE=1 wine "$program" </dev/null >"$work/stdout-keys.txt" \
+    CANDLES_SHELL_TRACE=1 "$wine" "$program" </dev/null >"$work/stdout-keys.txt" \
         2>"$work/stderr-keys.txt" &
     demo=$!
     wait_trace "shell: title " || fail "the demo showed no window"
