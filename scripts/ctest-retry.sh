@@ -23,8 +23,11 @@ run() {
     if [ -z "${DISPLAY:-}" ]; then
         # -a takes the first display number without a lock file, which two
         # runs starting at once can both take; a random first number makes
-        # that unlikely where several people test on one machine.
-        xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" "${command[@]}" 2>&1 |
+        # that unlikely where several people test on one machine. Without
+        # -noreset the server starts over whenever its last client leaves,
+        # and a test connecting just then is refused ("cannot be opened").
+        xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24 -noreset" \
+            "${command[@]}" 2>&1 |
             tee "$log"
     else
         "${command[@]}" 2>&1 | tee "$log"
