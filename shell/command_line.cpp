@@ -83,6 +83,17 @@ bool canCreateFileIn(const char *file, std::string &reason) {
     return true;
 }
 
+// An image option's file must name a format that has a writer.
+bool hasImageWriter(const char *option, const char *file) {
+    if (!file || getImageFileType(file) != IMAGE_FILE_UNKNOWN)
+        return true;
+    const char *slash = std::strrchr(file, '/');
+    const char *dot = std::strrchr(slash ? slash : file, '.');
+    return badOption("%s: no image writer for %s files; the name must end in "
+                     ".png, .bmp, .tga, .pcx or .dds",
+                     (std::string(option) + " " + file).c_str(), dot ? dot : "extension-less");
+}
+
 } // namespace
 
 void printUsage(FILE *out) {
@@ -173,13 +184,11 @@ bool parseCommandLine(int argc, char **argv) {
     }
     // Known before any window is made, rather than after the last frame.
     const char *shot = commandLine.screenshotFile;
-    if (shot && getImageFileType(shot) == IMAGE_FILE_UNKNOWN) {
-        const char *slash = std::strrchr(shot, '/');
-        const char *dot = std::strrchr(slash ? slash : shot, '.');
-        return badOption("--screenshot %s: no image writer for %s files; the name must end in "
-                         ".png, .bmp, .tga, .pcx or .dds",
-                         shot, dot ? dot : "extension-less");
-    }
+    if (!hasImageWriter("--screenshot", shot) || !hasImageWriter("--plot", commandLine.plotFile))
+        return false;
+    // Without a frame there is nothing to save, and no file would be written.
+    if (shot && commandLine.frames == 0)
+        return badOption("--screenshot %s: --frames 0 draws no frame to save%s", shot);
     if ((commandLine.csvFile || commandLine.plotFile) && !commandLine.timedemoFile)
         return badOption("%s needs --timedemo", commandLine.csvFile ? "--csv" : "--plot");
     // A video's time must not depend on how long each frame took to draw.
@@ -187,10 +196,17 @@ bool parseCommandLine(int argc, char **argv) {
         return badOption("--capture needs --fixed-step%s", "");
     // A folder that cannot take the file is known now, not after the last
     // frame of a long run.
-    std::string reason;
-    if (shot && !canCreateFileIn(shot, reason)) {
-        printError((std::string("--screenshot ") + shot + ": " + reason).c_str());
-        return false;
+    const struct {
+        const char *option, *file;
+    } outputs[] = {{"--screenshot", shot},
+                   {"--csv", commandLine.csvFile},
+                   {"--plot", commandLine.plotFile}};
+    for (const auto &output : outputs) {
+        std::string reason;
+        if (output.file && !canCreateFileIn(output.file, reason)) {
+            printError((std::string(output.option) + " " + output.file + ": " + reason).c_str());
+            return false;
+        }
     }
     return true;
 }

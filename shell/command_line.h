@@ -33,7 +33,7 @@ extern CommandLine commandLine;
 // Fills commandLine from argv (the strings must outlive it). On a malformed
 // or unknown option writes what is wrong and the usage to standard error and
 // returns false; also false, with the system's reason, when the folder of
-// the --screenshot file is missing or cannot be written into.
+// the --screenshot, --csv or --plot file is missing or cannot be written into.
 bool parseCommandLine(int argc, char **argv);
 // Back to no options (tests).
 void resetCommandLine();

@@ -338,9 +338,10 @@ TEST_F(CandlesRun, TimedemoWritesOneCsvRowPerFrameAndAPlot) {
             lit += pixelAt(plot, x, y).g > 150;
     EXPECT_GT(lit, 200);
 
-    // A CSV that cannot be written fails the run, after the summary.
-    EXPECT_EQ(runWith("--timedemo path.dem --csv ../missing/frames.csv", &errors, &output), 1);
-    EXPECT_NE(output.find("timedemo: 40 frames"), std::string::npos) << output;
+    // A CSV whose folder is missing is refused before the run it would
+    // come after.
+    EXPECT_EQ(runWith("--timedemo path.dem --csv ../missing/frames.csv", &errors, &output), 2);
+    EXPECT_EQ(output.find("timedemo:"), std::string::npos) << output;
     EXPECT_NE(errors.find("missing/frames.csv"), std::string::npos) << errors;
 }
 

@@ -472,6 +472,14 @@ TEST(CommandLineTest, TimedemoFilesAndCaptureNeedTheirCompanions) {
         {{"candles", "--capture", "frames", "--frames", "3"}, "--capture needs --fixed-step"},
         {{"candles", "--capture", ""}, "--capture needs a folder name"},
         {{"candles", "--timedemo", "d", "--csv"}, "--csv needs a file name"},
+        {{"candles", "--timedemo", "d", "--plot", "t.jpg"},
+         "--plot t.jpg: no image writer for .jpg files"},
+        {{"candles", "--timedemo", "d", "--plot", "/no/such/folder/t.png"},
+         "--plot /no/such/folder/t.png: cannot write into the folder \"/no/such/folder\""},
+        {{"candles", "--timedemo", "d", "--csv", "/no/such/folder/t.csv"},
+         "--csv /no/such/folder/t.csv: cannot write into the folder \"/no/such/folder\""},
+        {{"candles", "--screenshot", "a.png", "--frames", "0"},
+         "--screenshot a.png: --frames 0 draws no frame to save"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);

@@ -14,7 +14,9 @@
 #              consumed
 #   screenshot --screenshot writes an 800x600 PNG of the last frame; one
 #              whose folder is missing, not a folder or read-only is refused
-#              with the system's reason (status 2) before any window
+#              with the system's reason (status 2) before any window, as are
+#              --frames 0 with it, a --plot of no known format and a --csv
+#              file in a missing folder
 #   load-failure  started away from its assets (a lone copy, an empty data
 #              folder): exit status 1, the error text naming every folder
 #              tried on standard error, no message box (it would block)
@@ -244,6 +246,23 @@ screenshot)
             fail "no reason for the screenshot into $folder"
         ! grep -q 'window pass' "$log" || fail "a window was made before the refusal"
     done
+    # No frame, no screenshot: refused rather than a silent success without
+    # a file. A timedemo's plot that no writer takes, or a CSV file whose
+    # folder is missing, is refused before the run it would come after.
+    name=$(basename "$program")
+    demo=$config/one.dem
+    head -c 24 /dev/zero >"$demo"
+    for refused in "--frames 0 --screenshot $config/none.png|--screenshot $config/none.png: --frames 0 draws no frame to save" \
+        "--timedemo $demo --plot $config/plot.jpg|--plot $config/plot.jpg: no image writer for .jpg files" \
+        "--timedemo $demo --csv $config/no/such/t.csv|--csv $config/no/such/t.csv: cannot write into the folder \"$config/no/such\": No such file or directory"; do
+        read -r -a options <<<"${refused%%|*}"
+        timeout 60 "$program" "${options[@]}" >"$log" 2>&1
+        rc=$?
+        [ $rc -eq 2 ] || fail "${refused%%|*}: exit status $rc"
+        grep -qF "$name: ${refused#*|}" "$log" || fail "${refused%%|*}: no reason given"
+        ! grep -q 'window pass' "$log" || fail "${refused%%|*}: a window was made before the refusal"
+    done
+    [ ! -e "$config/none.png" ] && [ ! -e "$config/plot.jpg" ] || fail "a refused file was written"
     ;;
 load-failure)
     # A copy of the program alone, started elsewhere, with an empty data
