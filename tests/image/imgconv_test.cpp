@@ -2,6 +2,8 @@
 // its failures (one line on standard error, non-zero status, no output file).
 #include "tests/image/test_util.h"
 
+#include <candles/core/file.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -105,6 +107,17 @@ TEST_F(Imgconv, Options) {
 
     ASSERT_EQ(run("--mipmaps in.tga out.dds").status, 0);
     EXPECT_EQ(run("--info out.dds").output, "out.dds: 8 x 4, 4 levels, Rgb8\n");
+
+    // With --resize the picture is resampled once, from the file's own
+    // pixels: a nearest resize to the file's size keeps them exactly, and
+    // the mipmaps are built at that size.
+    Result same = run("--mipmaps --resize 6x3 --filter nearest in.tga same.dds");
+    ASSERT_EQ(same.status, 0);
+    EXPECT_EQ(same.output, "");
+    Image kept;
+    ASSERT_TRUE(kept.loadImage(path("same.dds").c_str(), true, NoMipMaps));
+    EXPECT_EQ(levelBytes(kept), noise(6 * 3 * 3));
+    EXPECT_EQ(run("--info same.dds").output, "same.dds: 6 x 3, 3 levels, Rgb8\n");
 
     ASSERT_EQ(run("--resize 3x2 --filter nearest in.tga small.png").status, 0);
     EXPECT_EQ(run("--info small.png").output, "small.png: 3 x 2, 1 level, Rgb8\n");
@@ -224,6 +237,16 @@ TEST_F(Imgconv, FailuresAreOneLineAndLeaveNoFile) {
     Result help = run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("usage: imgconv"), std::string::npos);
+#ifdef CANDLES_README
+    // The README shows the usage as the tool prints it.
+    std::vector<unsigned char> readme;
+    ASSERT_TRUE(readFile(CANDLES_README, readme));
+    std::string text(readme.begin(), readme.end());
+    size_t start = text.find("```\nusage: imgconv");
+    ASSERT_NE(start, std::string::npos);
+    start += 4;
+    EXPECT_EQ(text.substr(start, text.find("```", start) - start), help.output);
+#endif
 }
 
 #ifndef _WIN32

@@ -16,22 +16,26 @@ using namespace candles;
 
 namespace {
 
+// The README shows this text as it stands; the imgconv tests compare the two.
 const char *const USAGE =
     "usage: imgconv [options] IN OUT\n"
     "       imgconv --info IN\n"
-    "Reads IN and writes OUT, each as DDS, PNG, TGA, BMP or PCX by its extension.\n"
-    "  --mipmaps               build the mipmap chain (sides rounded to powers of two)\n"
-    "  --resize WxH            resize to W x H pixels\n"
-    "  --filter NAME           resize filter: nearest, bilinear (default) or bicubic\n"
-    "  --decompress            decode DXT1, DXT3, DXT5 and ATI2 data to plain pixels\n"
-    "  --grey                  convert colour to grey\n"
-    "  --normal-map            turn a grey height map into a normal map\n"
-    "  --normal-map-height     the same, keeping the height as alpha\n"
-    "  --blue-first            read and write 3- and 4-channel pixels blue first\n"
-    "  --max-memory MIB        the most one image may take, in MiB (default 1024, at most 2048)\n"
-    "  --info IN               print width, height, level count and format of IN\n"
-    "  --help                  show this text\n"
-    "  --version               print the version\n";
+    "Each format is chosen by the file's extension (case-insensitive).\n"
+    "  --mipmaps             build the mipmap chain (sides rounded to powers of two:\n"
+    "                        640 -> 512, 768 -> 1024, unless --resize gives the\n"
+    "                        size); only DDS stores the levels\n"
+    "  --resize WxH          resize to W x H (1-32768 each)\n"
+    "  --filter NAME         nearest, bilinear (default) or bicubic\n"
+    "  --decompress          decode DXT1/DXT3/DXT5/ATI2 to Rgb8/Rgba8 (needed before\n"
+    "                        writing block data to PNG, TGA, BMP or PCX)\n"
+    "  --grey                convert colour to grey (77 R + 151 G + 28 B)\n"
+    "  --normal-map          turn a grey height map into a normal map (Rgb8)\n"
+    "  --normal-map-height   the same, keeping the height as alpha (Rgba8)\n"
+    "  --blue-first          read and write 3-/4-channel pixels blue first\n"
+    "  --max-memory MIB      the most one image may take, in MiB (default 1024, at most 2048)\n"
+    "  --info IN             print \"IN: W x H, N levels, FORMAT\"\n"
+    "  --help                show this text\n"
+    "  --version             print \"imgconv %s\"\n";
 
 int fail(const std::string &message, int status = 1) {
     fprintf(stderr, "imgconv: %s\n", message.c_str());
@@ -182,7 +186,7 @@ int main(int argc, char **argv) {
             return argv[++i];
         };
         if (arg == "--help" || arg == "-h") {
-            fputs(USAGE, stdout);
+            printf(USAGE, candlesVersion);
             return 0;
         } else if (arg == "--version") {
             printf("imgconv %s\n", candlesVersion);
@@ -250,8 +254,10 @@ int main(int argc, char **argv) {
         return status;
 
     Image image;
-    if (int status =
-            readImage(files[0], image, rgbOrder, mipmaps ? BuildMipMaps : NoMipMaps, false))
+    // A resize gives the size itself: rounding the file's sides first would
+    // resample the picture twice and note a size it does not end with.
+    MipMapMode readMode = mipmaps && !resize ? BuildMipMaps : NoMipMaps;
+    if (int status = readImage(files[0], image, rgbOrder, readMode, false))
         return status;
     if (decompress && !image.decompress(rgbOrder))
         return memoryFailure("");
