@@ -95,9 +95,9 @@ public:
         // single level keeps the file's own.
         const TextureRecord &r = renderer->textures[unsigned(sharp)];
         info.assign("");
-        info.appendFormat("%s  %d x %d  %s  %d levels", fileName.c_str(), r.width, r.height,
-                          getFormatName(r.format),
-                          renderer->textures[unsigned(smooth)].images[0]->levelCount);
+        int levels = renderer->textures[unsigned(smooth)].images[0]->levelCount;
+        info.appendFormat("%s  %d x %d  %s  %d level%s", fileName.c_str(), r.width, r.height,
+                          getFormatName(r.format), levels, levels == 1 ? "" : "s");
         return true;
     }
 

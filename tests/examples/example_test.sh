@@ -11,7 +11,8 @@
 #                format; unreadable and missing files are reported on the
 #                overlay and standard error, the picture shown before stays,
 #                one named on the command line ends the run with status 1, and
-#                so does an --exec "view" that shows nothing new
+#                so does an --exec "view" that shows nothing new; a DXT1 file
+#                keeps its one level, "1 level" in the size line
 #   particles    the sparks are drawn in the colour "color" gives them (orange
 #                unless told), a higher "rate" and a larger "size" light more
 #                of the frame, and values out of range are refused
@@ -149,6 +150,11 @@ imageviewer)
     grep -qx 'imageviewer: Couldn.t load "truncated.png"' err || fail "standard error lacks the reason"
     [ "$(count failed.png 760x40+20+550 'r > 0.7 && g < 0.5')" -gt 50 ] ||
         fail "no reason on the overlay for the command line's file"
+
+    # Block data keeps the file's one level, and the line says so in the singular.
+    convert picture.png -define dds:compression=dxt1 -define dds:mipmaps=0 block.dds || fail "convert"
+    run_ok block.png --frames 1 --exec "view block.dds"
+    grep -qx 'block.dds  512 x 512  Dxt1  1 level' out || fail "view block.dds: $(grep block out)"
     ;;
 particles)
     all=800x600+0+0
