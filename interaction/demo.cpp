@@ -218,8 +218,9 @@ static bool startPlayback(Application &a, const char *name, String &why) {
     }
     FILE *log = std::fopen("demo.log", "wb");
     if (!log) {
+        String reason = String("cannot be created: ") + std::strerror(errno);
         releaseFrames(a);
-        why = fileProblem("demo.log", (String("cannot be created: ") + std::strerror(errno)).c_str());
+        why = fileProblem("demo.log", reason.c_str());
         return false;
     }
     a.demoFile = log;

@@ -271,7 +271,8 @@ TEST_F(DemoTest, FailedTimedemoEndsTheRunWithStatusOne) {
         std::string err = testing::internal::GetCapturedStderr();
         a = nullptr; // deleted by the shutdown
         EXPECT_EQ(status, 1);
-        EXPECT_EQ(err, std::string(programName()) + ": timedemo: \"" + file + "\": " + c.why + "\n");
+        EXPECT_EQ(err,
+                  std::string(programName()) + ": timedemo: \"" + file + "\": " + c.why + "\n");
         EXPECT_EQ(closes() - closesBefore, 1);
     }
     if (previousConfig)

@@ -384,9 +384,7 @@ TEST_F(LifecycleTest, ASignalClosesTheWindowAsTheCloseBoxDoes) {
     // Caught in frame 3 of a run of a million: the window closes through the
     // usual path, the changed setting is saved, no screenshot of a frame that
     // was not the last is taken, and the status says which signal it was.
-    const struct {
-        int signal, status;
-    } cases[] = {{SIGTERM, 143}, {SIGINT, 130}};
+    const struct { int signal, status; } cases[] = {{SIGTERM, 143}, {SIGINT, 130}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.signal);
         appLog.clear();
