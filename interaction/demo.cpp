@@ -97,6 +97,21 @@ bool Application::loadDemo(const char *fileName) {
     return true;
 }
 
+// `"name": ` and the reason, the second line of a refused command's response.
+static String fileProblem(const char *name, const char *reason) {
+    String text("\"");
+    text.append(name);
+    text.append("\": ");
+    text.append(reason);
+    return text;
+}
+
+// The recording under way, for the line that says why it stopped.
+static struct {
+    String name;
+    unsigned records;
+} recording;
+
 void Application::recordFrame() {
     if (position.x == lastRecorded.position.x && position.y == lastRecorded.position.y &&
         position.z == lastRecorded.position.z && pitch == lastRecorded.pitch &&
@@ -106,9 +121,24 @@ void Application::recordFrame() {
     unsigned char record[RECORD_SIZE];
     encodeFrame(lastRecorded, record);
     // Each record reaches the file at once, as the timing log's lines do, so
-    // a killed recording keeps every whole record it made.
-    std::fwrite(record, 1, RECORD_SIZE, demoFile);
-    std::fflush(demoFile);
+    // a killed recording keeps every whole record it made; one the file does
+    // not take (a full disk) ends the recording rather than lose the rest
+    // unseen.
+    if (std::fwrite(record, 1, RECORD_SIZE, demoFile) == RECORD_SIZE &&
+        std::fflush(demoFile) == 0) {
+        recording.records++;
+        return;
+    }
+    String reason(std::strerror(errno));
+    std::fclose(demoFile);
+    demoFile = nullptr;
+    demoRecording = false;
+    char kept[64];
+    std::snprintf(kept, sizeof kept, "; recording stopped, %u whole records in the file",
+                  recording.records);
+    reportLine("Error recording demo");
+    reportLine(fileProblem(recording.name.c_str(), (reason + kept).c_str()).c_str());
+    setExitStatus(1);
 }
 
 void Application::playFrame() {
@@ -142,15 +172,6 @@ static void stopPlayback(Application &a) {
     a.demoPlaying = false;
 }
 
-// `"name": ` and the reason, the second line of a refused command's response.
-static String fileProblem(const char *name, const char *reason) {
-    String text("\"");
-    text.append(name);
-    text.append("\": ");
-    text.append(reason);
-    return text;
-}
-
 bool demoRecordCommand(Application &a, const char *name, String &response) {
     if (a.demoRecording) {
         response.assign("Demo already being recorded");
@@ -163,6 +184,8 @@ bool demoRecordCommand(Application &a, const char *name, String &response) {
     stopPlayback(a);
     a.demoFile = std::fopen(name, "wb");
     a.demoRecording = a.demoFile != nullptr;
+    recording.name.assign(name);
+    recording.records = 0;
     if (!a.demoRecording) {
         response.assign("Error recording demo\n");
         response.append(fileProblem(name, std::strerror(errno)));

@@ -2,8 +2,9 @@
 """End-to-end test of the demo as scripts run it: exit statuses and
 standard error.
 
-  - every kind of --exec failure, and --timedemo of a file that cannot be
-    played, against the status and the lines on standard error (a table);
+  - every kind of --exec failure, a recording the disk does not take, and
+    --timedemo of a file that cannot be played, against the status and the
+    lines on standard error (a table);
   - SIGTERM and SIGINT to a long --headless run: status 143 or 130,
     "candles: interrupted", the changed setting saved beside the file's other
     lines, the demo being recorded closed, no screenshot;
@@ -60,6 +61,11 @@ def exec_failures(binary, run_dir, env):
         (["--exec", "demorec /missing/x.dem"], 1,
          ['candles: --exec "demorec /missing/x.dem": Error recording demo',
           'candles: "/missing/x.dem": No such file or directory'], None),
+        # A full disk: the recording stops at the first record it cannot write.
+        (["--exec", "demorec /dev/full"], 1,
+         ['candles: Error recording demo',
+          'candles: "/dev/full": No space left on device; recording stopped, 0 whole records in '
+          'the file'], "Demo recording initialized"),
         (["--exec", "demorec r.dem", "--exec", "demoplay one.dem"], 1,
          ['candles: --exec "demoplay one.dem": Stop demo recording first'], None),
         (["--exec", "demoplay one.dem", "--exec", "demostop"], 0, [], "Demo play stopped"),

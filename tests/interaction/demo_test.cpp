@@ -186,6 +186,29 @@ TEST_F(DemoTest, NewPlaybackOrRecordingEndsTheRunningPlayback) {
     EXPECT_EQ(readFile("demo.log"), "[Beginning of demo]\r\n0.100000\r\n0.100000\r\n");
 }
 
+TEST_F(DemoTest, ARecordTheFileDoesNotTakeEndsTheRecordingAndSaysSo) {
+    struct stat st;
+    if (stat("/dev/full", &st) != 0)
+        GTEST_SKIP() << "needs /dev/full, a file every write to which fails";
+    EXPECT_EQ(respond("demorec /dev/full"), "Demo recording initialized");
+    a->position = vec3{1, 2, 3};
+    size_t before = a->history().size();
+    testing::internal::CaptureStderr();
+    a->processControls();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(a->demoRecording);
+    EXPECT_EQ(a->demoFile, nullptr);
+    std::vector<std::string> lines = a->history();
+    EXPECT_EQ(Lines(lines.begin() + long(before), lines.end()),
+              Lines({"Error recording demo",
+                     "\"/dev/full\": No space left on device; recording stopped, 0 whole records "
+                     "in the file"}));
+    EXPECT_NE(err.find(": Error recording demo\n"), std::string::npos) << err;
+    a->position = vec3{4, 5, 6};
+    a->processControls(); // nothing written to a closed stream
+    EXPECT_EQ(respond("demostop"), "No demo active");
+}
+
 TEST_F(DemoTest, RecorderRemembersTheLastPoseAcrossRecordings) {
     a->position = vec3{1, 1, 1};
     respond("demorec a.dem");
