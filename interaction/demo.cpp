@@ -146,10 +146,20 @@ void Application::playFrame() {
     if (demoFrameIndex == 0)
         text.append("[Beginning of demo]\r\n");
     text.appendFormat("%f\r\n", double(frameTime));
-    std::fwrite(text.data, 1, text.length, demoFile);
     // Each line reaches the file at once, so a killed demo keeps its log; a
-    // flush a frame costs nothing beside the frame.
-    std::fflush(demoFile);
+    // flush a frame costs nothing beside the frame. A log that takes no more
+    // (a full disk) ends the playback: its timings would be incomplete.
+    if (std::fwrite(text.data, 1, text.length, demoFile) != text.length ||
+        std::fflush(demoFile) != 0) {
+        String reason = String(std::strerror(errno)) + "; playback stopped";
+        std::fclose(demoFile);
+        demoFile = nullptr;
+        demoPlaying = false;
+        reportLine("Error playing demo");
+        reportLine(fileProblem("demo.log", reason.c_str()).c_str());
+        setExitStatus(1);
+        return;
+    }
 
     const DemoFrame &frame = demoFrames[demoFrameIndex];
     position = frame.position;

@@ -209,6 +209,26 @@ TEST_F(DemoTest, ARecordTheFileDoesNotTakeEndsTheRecordingAndSaysSo) {
     EXPECT_EQ(respond("demostop"), "No demo active");
 }
 
+TEST_F(DemoTest, ATimingLogThatTakesNoMoreEndsThePlayback) {
+    struct stat st;
+    if (stat("/dev/full", &st) != 0)
+        GTEST_SKIP() << "needs /dev/full, a file every write to which fails";
+    writeFile("one.dem", std::string(24, '\0'));
+    ASSERT_EQ(symlink("/dev/full", "demo.log"), 0);
+    EXPECT_EQ(respond("demoplay one.dem"), "Demo play initialized");
+    size_t before = a->history().size();
+    testing::internal::CaptureStderr();
+    a->processControls();
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(a->demoPlaying);
+    EXPECT_EQ(a->demoFile, nullptr);
+    std::vector<std::string> lines = a->history();
+    EXPECT_EQ(Lines(lines.begin() + long(before), lines.end()),
+              Lines({"Error playing demo",
+                     "\"demo.log\": No space left on device; playback stopped"}));
+    EXPECT_EQ(respond("demostop"), "No demo active");
+}
+
 TEST_F(DemoTest, RecorderRemembersTheLastPoseAcrossRecordings) {
     a->position = vec3{1, 1, 1};
     respond("demorec a.dem");
