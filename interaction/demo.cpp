@@ -370,6 +370,24 @@ static void finishTimedemo(Application &a) {
     closeWindow();
 }
 
+void reportUnfinishedTimedemo() {
+    if (!commandLine.timedemoFile || timedemo.state == Timedemo::DONE)
+        return;
+    String text;
+    if (timedemo.state == Timedemo::PLAYING)
+        text.appendFormat("timedemo: the window closed after %d of %d frames; no summary",
+                          int(timedemo.count), int(timedemo.capacity));
+    else
+        text.assign("timedemo: the window closed before the demo began; no summary");
+    printError(text.c_str());
+    setExitStatus(1);
+    delete[] timedemo.times;
+    delete[] timedemo.sceneTimes;
+    timedemo.times = nullptr;
+    timedemo.sceneTimes = nullptr;
+    timedemo.state = Timedemo::DONE;
+}
+
 void timedemoStep(Application &a) {
     switch (timedemo.state) {
     case Timedemo::WARMUP: {

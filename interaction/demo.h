@@ -48,6 +48,10 @@ struct Timedemo {
 extern Timedemo timedemo;
 // Called at the start of processControls while --timedemo is given.
 void timedemoStep(Application &a);
+// After the last window: a --timedemo whose window was closed before its
+// pass ended (Escape, the close box, --frames) has no summary and no files;
+// that is said on standard error and fails the run.
+void reportUnfinishedTimedemo();
 // The summary of one pass: "timedemo: 120 frames, 1.234 s, 97.2 fps,
 // median 10.12 ms, 99th percentile 15.30 ms" (nearest-rank percentile).
 String timedemoSummary(const float *times, unsigned count);

@@ -3,6 +3,7 @@
 #include <candles/shell/shell.h>
 
 #include <candles/image/image.h>
+#include <candles/interaction/demo.h>
 #include <candles/interaction/frame_capture.h>
 #include <candles/shell/application.h>
 #include <candles/shell/command_line.h>
@@ -481,6 +482,10 @@ int runApplication(int argc, char **argv) {
             }
             if (capture.running())
                 stopCapture();
+            // An interrupt says so itself, and a timedemo cut short by it
+            // prints no summary either.
+            if (!caughtInterrupt())
+                reportUnfinishedTimedemo();
             if (exitCode == 0)
                 exitCode = exitStatus;
 

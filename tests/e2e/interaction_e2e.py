@@ -4,7 +4,8 @@
 Runs build/bin/candles on the current X display with HOME and the XDG folders
 in a temporary directory, and drives it with xdotool: the console (with
 completion and recall) and a clipboard copy read back through xclip, two screenshots with F9, a demo
-recorded with demorec/demostop and then played with --timedemo.
+recorded with demorec/demostop and then played with --timedemo, and a timed
+playback closed with Escape before its end.
 
 Usage: interaction_e2e.py CANDLES BUILD_DIR. Exit 77 (skipped) when xdotool,
 xclip, a display or the binary is missing. With CANDLES_E2E_SHOTS=DIR set it
@@ -120,6 +121,22 @@ def test(binary, build_dir, temp):
     for entry in entries[1:]:
         if not re.fullmatch(r"\d+\.\d{6}", entry):
             fail("demo.log line %r" % entry)
+    # A timed playback whose window is closed with Escape before its end has
+    # no summary and no CSV: it says so and fails the run.
+    long_demo = os.path.join(temp, "long.dem")
+    with open(long_demo, "wb") as f:
+        f.write(bytes(24 * 200000))
+    csv = os.path.join(temp, "cut.csv")
+    demo = Demo(binary, run_dir, env, ["--timedemo", long_demo, "--csv", csv])
+    demo.find_window()
+    demo.key("Escape")
+    code, out, err = demo.wait_exit()
+    if code != 1 or not re.search(r"^candles: timedemo: the window closed (after \d+ of 200000 "
+                                  r"frames|before the demo began); no summary$", err, re.M):
+        fail("--timedemo closed early: exit status %d, standard error %r" % (code, err))
+    if "timedemo:" in out or os.path.exists(csv):
+        fail("--timedemo closed early: a summary or a CSV file: %r" % out)
+
     print("e2e: console, clipboard, 2 screenshots at %dx%d, %d demo frames timed: %s"
           % (size + (frames, lines[0])))
     return 0

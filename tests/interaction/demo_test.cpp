@@ -4,6 +4,7 @@
 #include "temp_dir.h"
 #include "test_app.h"
 
+#include <fstream>
 #include <sys/stat.h>
 
 using namespace candles;
@@ -317,6 +318,41 @@ TEST_F(DemoTest, FailedTimedemoEndsTheRunWithStatusOne) {
         EXPECT_EQ(err,
                   std::string(programName()) + ": timedemo: \"" + file + "\": " + c.why + "\n");
         EXPECT_EQ(closes() - closesBefore, 1);
+    }
+    if (previousConfig)
+        setenv("XDG_CONFIG_HOME", keptConfig.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
+
+// A window closed before the pass ended leaves no summary and no CSV: the
+// run says so and fails, rather than ending 0 without the files asked for.
+TEST_F(DemoTest, TimedemoCutShortByItsWindowFailsTheRun) {
+    const char *previousConfig = std::getenv("XDG_CONFIG_HOME");
+    std::string keptConfig = previousConfig ? previousConfig : "";
+    setenv("XDG_CONFIG_HOME", dir.path.c_str(), 1);
+    writeFile("long.dem", std::string(24 * 100, '\0'));
+    const struct {
+        const char *frames, *why;
+    } cases[] = {
+        {"10", "the window closed after 7 of 100 frames; no summary"},
+        {"2", "the window closed before the demo began; no summary"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.frames);
+        fresh();
+        const char *argv[] = {"candles", "--timedemo", "long.dem", "--csv", "t.csv",
+                              "--fixed-step", "0.01", "--frames", c.frames};
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        int status = runApplication(9, const_cast<char **>(argv));
+        std::string err = testing::internal::GetCapturedStderr();
+        std::string out = testing::internal::GetCapturedStdout();
+        a = nullptr; // deleted by the shutdown
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(err, std::string(programName()) + ": timedemo: " + c.why + "\n");
+        EXPECT_EQ(out.find("timedemo:"), std::string::npos) << out;
+        EXPECT_FALSE(std::ifstream("t.csv").good());
     }
     if (previousConfig)
         setenv("XDG_CONFIG_HOME", keptConfig.c_str(), 1);
