@@ -156,6 +156,9 @@ public:
         case WM_WINDOWPOSCHANGED: {
             const WINDOWPOS *pos = reinterpret_cast<const WINDOWPOS *>(lParam);
             bool sized = (pos->flags & SWP_NOSIZE) == 0;
+            // Hidden on its way to destruction: not a place or size of its own.
+            if (pos->flags & SWP_HIDEWINDOW)
+                return 0;
             // A minimised window sits at -32000: that is no place to save.
             if (IsIconic(hwnd)) {
                 if (sized) {

@@ -92,7 +92,12 @@ start_demo() {
         2>"$work/stderr-keys.txt" &
     demo=$!
     wait_trace "shell: title " || fail "the demo showed no window"
-    window=$(xdotool search --name "${1:-^[0-9]+x[0-9]+\$}" 2>/dev/null | tail -1)
+    window=
+    for _ in $(seq 1 50); do # the title reaches X a moment after the shell sets it
+        window=$(xdotool search --name "${1:-^[0-9]+x[0-9]+\$}" 2>/dev/null | tail -1)
+        [ -n "$window" ] && break
+        sleep 0.2
+    done
     [ -n "$window" ] || fail "no X window to send keys to"
     sleep 1 # keys sent while the window is being mapped can be lost
     xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"

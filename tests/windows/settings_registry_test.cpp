@@ -17,33 +17,38 @@ using namespace candles;
 
 namespace {
 
-const char *const KEY = "Software\\CandlesRegistryTest";
-
 struct Value {
     DWORD type;
     std::string data;
 };
 
+// Each test has a key of its own: ctest runs them side by side in one prefix.
+std::string folder;
+std::string key;
+
 class SettingsRegistry : public ::testing::Test {
 protected:
     void SetUp() override {
-        setApplicationName("settings_registry_test", "CandlesRegistryTest");
-        RegDeleteKeyA(HKEY_CURRENT_USER, KEY);
+        folder = std::string("CandlesTest") +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        key = "Software\\" + folder;
+        setApplicationName("settings_registry_test", folder.c_str());
+        RegDeleteKeyA(HKEY_CURRENT_USER, key.c_str());
         settings.clear();
     }
     void TearDown() override {
-        RegDeleteKeyA(HKEY_CURRENT_USER, KEY);
+        RegDeleteKeyA(HKEY_CURRENT_USER, key.c_str());
         settings.clear();
     }
 
     static void put(const char *name, DWORD type, const void *data, DWORD size) {
-        HKEY key;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, KEY, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                                  nullptr),
+        HKEY handle;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                                  &handle, nullptr),
                   ERROR_SUCCESS);
-        ASSERT_EQ(RegSetValueExA(key, name, 0, type, static_cast<const BYTE *>(data), size),
+        ASSERT_EQ(RegSetValueExA(handle, name, 0, type, static_cast<const BYTE *>(data), size),
                   ERROR_SUCCESS);
-        RegCloseKey(key);
+        RegCloseKey(handle);
     }
     static void putDword(const char *name, int32_t value) {
         DWORD v = DWORD(uint32_t(value));
@@ -53,18 +58,18 @@ protected:
     // Every value of the key, by its name as stored.
     static std::map<std::string, Value> values() {
         std::map<std::string, Value> out;
-        HKEY key;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, KEY, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        HKEY handle;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
             return out;
         for (DWORD i = 0;; i++) {
             char name[256], data[256];
             DWORD nameLength = sizeof name, size = sizeof data, type;
-            if (RegEnumValueA(key, i, name, &nameLength, nullptr, &type,
+            if (RegEnumValueA(handle, i, name, &nameLength, nullptr, &type,
                               reinterpret_cast<BYTE *>(data), &size) != ERROR_SUCCESS)
                 break;
             out[name] = Value{type, std::string(data, size)};
         }
-        RegCloseKey(key);
+        RegCloseKey(handle);
         return out;
     }
     static int32_t dword(const Value &v) {
@@ -127,7 +132,7 @@ TEST_F(SettingsRegistry, ValuesAsTheyAreStored) {
     EXPECT_EQ(dword(v["WindowedLeft"]), -1280);
     EXPECT_EQ(dword(v["FSAALevel"]), 0);
     EXPECT_EQ(dword(v["VSync"]), 1);
-    EXPECT_EQ(settings.location(), "registry key \"HKEY_CURRENT_USER\\Software\\CandlesRegistryTest\"");
+    EXPECT_EQ(settings.location(), "registry key \"HKEY_CURRENT_USER\\" + key + "\"");
     vsync = false;
 }
 
