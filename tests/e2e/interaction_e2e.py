@@ -129,7 +129,13 @@ def test(binary, build_dir, temp):
     csv = os.path.join(temp, "cut.csv")
     demo = Demo(binary, run_dir, env, ["--timedemo", long_demo, "--csv", csv])
     demo.find_window()
-    demo.key("Escape")
+    for _ in range(10):  # again should the key be lost while the window settles
+        demo.key("Escape")
+        end = time.time() + 3
+        while demo.process.poll() is None and time.time() < end:
+            time.sleep(0.1)
+        if demo.process.poll() is not None:
+            break
     code, out, err = demo.wait_exit()
     if code != 1 or not re.search(r"^candles: timedemo: the window closed (after \d+ of 200000 "
                                   r"frames|before the demo began); no summary$", err, re.M):
