@@ -216,7 +216,7 @@ public:
             if (headless)
                 return 0;
             e.type = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN ? EVENT_BUTTON_DOWN
-                                                                             : EVENT_BUTTON_UP;
+                                                                            : EVENT_BUTTON_UP;
             e.button = message == WM_LBUTTONDOWN || message == WM_LBUTTONUP ? 0 : 1;
             deliver(e);
             return 0;
@@ -250,8 +250,8 @@ public:
     }
 
     bool createWindow(int x, int y, int width, int height, bool fullscreen) override {
-        DWORD style = (fullscreen ? WS_POPUP : WS_OVERLAPPEDWINDOW) | WS_CLIPSIBLINGS |
-                      WS_CLIPCHILDREN;
+        DWORD style =
+            (fullscreen ? WS_POPUP : WS_OVERLAPPEDWINDOW) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
         formatSet = false;
         choosersAsked = false;
         sizeSent = false;
@@ -518,8 +518,8 @@ public:
     }
 
     const char *windowSystemExtensionsOf(HDC dc) {
-        GetExtensionsStringARB arb = reinterpret_cast<GetExtensionsStringARB>(
-            getProcAddress("wglGetExtensionsStringARB"));
+        GetExtensionsStringARB arb =
+            reinterpret_cast<GetExtensionsStringARB>(getProcAddress("wglGetExtensionsStringARB"));
         const char *s = nullptr;
         if (arb) {
             s = arb(dc);
@@ -544,9 +544,7 @@ public:
             SwapBuffers(deviceContext);
     }
 
-    bool setSwapInterval(int interval) override {
-        return swapInterval && swapInterval(interval);
-    }
+    bool setSwapInterval(int interval) override { return swapInterval && swapInterval(interval); }
 };
 
 LRESULT CALLBACK windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -26,7 +26,8 @@ bool SettingsStore::loadFromRegistry() {
         char name[256];
         DWORD nameLength = sizeof(name);
         DWORD type = 0;
-        LONG status = RegEnumValueA(key, index, name, &nameLength, nullptr, &type, nullptr, nullptr);
+        LONG status =
+            RegEnumValueA(key, index, name, &nameLength, nullptr, &type, nullptr, nullptr);
         if (status == ERROR_NO_MORE_ITEMS)
             break;
         if (status != ERROR_SUCCESS || type != REG_DWORD)

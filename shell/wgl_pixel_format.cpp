@@ -32,21 +32,24 @@ bool offered(const char *wglExtensions, const char *glExtensions, const char *na
 } // namespace
 
 std::vector<int> wglPixelFormatAttributes(const GLContextRequest &r, bool multisample) {
-    std::vector<int> a = {
-        WGL_DRAW_TO_WINDOW_ARB, 1,
-        WGL_ACCELERATION_ARB,   WGL_FULL_ACCELERATION_ARB,
-        WGL_DOUBLE_BUFFER_ARB,  r.doubleBuffer ? 1 : 0,
-        WGL_RED_BITS_ARB,       r.redBits,
-        WGL_GREEN_BITS_ARB,     r.greenBits,
-        WGL_BLUE_BITS_ARB,      r.blueBits,
-        WGL_ALPHA_BITS_ARB,     r.alphaBits,
-        WGL_DEPTH_BITS_ARB,     r.depthBits,
-        WGL_STENCIL_BITS_ARB,   r.stencilBits,
-        // The request counts the accumulation buffer per channel.
-        WGL_ACCUM_BITS_ARB,     r.accumBits * 4,
+    std::vector<int> a;
+    auto pair = [&a](int attribute, int value) {
+        a.push_back(attribute);
+        a.push_back(value);
     };
+    pair(WGL_DRAW_TO_WINDOW_ARB, 1);
+    pair(WGL_ACCELERATION_ARB, WGL_FULL_ACCELERATION_ARB);
+    pair(WGL_DOUBLE_BUFFER_ARB, r.doubleBuffer ? 1 : 0);
+    pair(WGL_RED_BITS_ARB, r.redBits);
+    pair(WGL_GREEN_BITS_ARB, r.greenBits);
+    pair(WGL_BLUE_BITS_ARB, r.blueBits);
+    pair(WGL_ALPHA_BITS_ARB, r.alphaBits);
+    pair(WGL_DEPTH_BITS_ARB, r.depthBits);
+    pair(WGL_STENCIL_BITS_ARB, r.stencilBits);
+    pair(WGL_ACCUM_BITS_ARB, r.accumBits * 4); // the request counts it per channel
     if (multisample && r.multisampleBuffers > 0 && r.multisampleSamples > 0) {
-        a.insert(a.end(), {WGL_SAMPLE_BUFFERS_ARB, 1, WGL_SAMPLES_ARB, r.multisampleSamples});
+        pair(WGL_SAMPLE_BUFFERS_ARB, 1);
+        pair(WGL_SAMPLES_ARB, r.multisampleSamples);
     }
     a.push_back(0);
     return a;

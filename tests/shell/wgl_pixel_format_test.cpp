@@ -12,15 +12,15 @@ using namespace candles;
 namespace {
 
 GLContextRequest request(int samples, int accumPerChannel = 0, int alpha = 8) {
-    return GLContextRequest{{8, 8, 8, alpha, 24, 0}, accumPerChannel, samples > 0 ? 1 : 0,
-                            samples, true};
+    return GLContextRequest{
+        {8, 8, 8, alpha, 24, 0}, accumPerChannel, samples > 0 ? 1 : 0, samples, true};
 }
 
 // The pairs every request starts with: window, full acceleration, double
 // buffer, RGBA, depth, stencil, accumulation (all channels).
 std::vector<int> basePairs(int alpha, int accumBits) {
-    return {0x2001, 1, 0x2003, 0x2027, 0x2011, 1,      0x2015, 8,      0x2017,  8,
-            0x2019, 8, 0x201B, alpha,  0x2022, 24,     0x2023, 0,      0x201D, accumBits};
+    return {0x2001, 1, 0x2003, 0x2027, 0x2011, 1,  0x2015, 8, 0x2017, 8,
+            0x2019, 8, 0x201B, alpha,  0x2022, 24, 0x2023, 0, 0x201D, accumBits};
 }
 
 } // namespace

@@ -125,6 +125,14 @@ finish_demo() {
 }
 
 x_geometry() { xdotool getwindowgeometry "$1" 2>/dev/null | sed -nE 's/.*Geometry: ([0-9]+x[0-9]+).*/\1/p'; }
+# Waits up to 10 s for the X window to take that size.
+wait_geometry() {
+    for _ in $(seq 1 50); do
+        [ "$(x_geometry "$1")" = "$2" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
 
 case "$case_name" in
 frame)
@@ -210,20 +218,12 @@ alt-enter)
     [ "$(x_geometry "$desktop")" = 1024x768 ] || fail "desktop at $(x_geometry "$desktop")"
     xdotool key alt+Return
     wait_trace "window pass fullscreen 800x600" || fail "Alt+Enter made no fullscreen window"
-    for _ in $(seq 1 50); do
-        [ "$(x_geometry "$desktop")" = 800x600 ] && break
-        sleep 0.2
-    done
-    [ "$(x_geometry "$desktop")" = 800x600 ] ||
+    wait_geometry "$desktop" 800x600 ||
         fail "the display mode was not switched: desktop at $(x_geometry "$desktop")"
     sleep 1
     xdotool key alt+Return
     wait_trace "window pass windowed" || fail "the second Alt+Enter made no window"
-    for _ in $(seq 1 50); do
-        [ "$(x_geometry "$desktop")" = 1024x768 ] && break
-        sleep 0.2
-    done
-    [ "$(x_geometry "$desktop")" = 1024x768 ] ||
+    wait_geometry "$desktop" 1024x768 ||
         fail "the desktop mode was not restored: $(x_geometry "$desktop")"
     sleep 1
     xdotool key Escape

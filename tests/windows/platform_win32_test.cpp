@@ -23,23 +23,43 @@ public:
     void handleWindowEvent(const WindowEvent &e) override {
         char line[96];
         switch (e.type) {
-        case EVENT_CREATE: std::snprintf(line, sizeof line, "create"); break;
-        case EVENT_DESTROY: std::snprintf(line, sizeof line, "destroy"); break;
-        case EVENT_CLOSE: std::snprintf(line, sizeof line, "close"); break;
+        case EVENT_CREATE:
+            std::snprintf(line, sizeof line, "create");
+            break;
+        case EVENT_DESTROY:
+            std::snprintf(line, sizeof line, "destroy");
+            break;
+        case EVENT_CLOSE:
+            std::snprintf(line, sizeof line, "close");
+            break;
         case EVENT_POS_CHANGED:
             std::snprintf(line, sizeof line, "pos %d %d %d %d%s", e.x, e.y, e.width, e.height,
                           e.sizeChanged ? " sized" : "");
             break;
-        case EVENT_SIZE: std::snprintf(line, sizeof line, "size %d %d", e.width, e.height); break;
-        case EVENT_KEY_DOWN: std::snprintf(line, sizeof line, "key down %u", e.key); break;
-        case EVENT_KEY_UP: std::snprintf(line, sizeof line, "key up %u", e.key); break;
-        case EVENT_CHAR: std::snprintf(line, sizeof line, "char %u", e.key); break;
+        case EVENT_SIZE:
+            std::snprintf(line, sizeof line, "size %d %d", e.width, e.height);
+            break;
+        case EVENT_KEY_DOWN:
+            std::snprintf(line, sizeof line, "key down %u", e.key);
+            break;
+        case EVENT_KEY_UP:
+            std::snprintf(line, sizeof line, "key up %u", e.key);
+            break;
+        case EVENT_CHAR:
+            std::snprintf(line, sizeof line, "char %u", e.key);
+            break;
         case EVENT_SYS_KEY_DOWN:
             std::snprintf(line, sizeof line, "sys key down %u%s", e.key, e.altDown ? " alt" : "");
             break;
-        case EVENT_MOUSE_MOVE: std::snprintf(line, sizeof line, "mouse %d %d", e.x, e.y); break;
-        case EVENT_BUTTON_DOWN: std::snprintf(line, sizeof line, "button down %d", e.button); break;
-        case EVENT_BUTTON_UP: std::snprintf(line, sizeof line, "button up %d", e.button); break;
+        case EVENT_MOUSE_MOVE:
+            std::snprintf(line, sizeof line, "mouse %d %d", e.x, e.y);
+            break;
+        case EVENT_BUTTON_DOWN:
+            std::snprintf(line, sizeof line, "button down %d", e.button);
+            break;
+        case EVENT_BUTTON_UP:
+            std::snprintf(line, sizeof line, "button up %d", e.button);
+            break;
         }
         events.push_back(line);
     }
@@ -97,8 +117,8 @@ TEST_F(PlatformWin32, MessagesBecomeTheShellsEvents) {
         {WM_KEYUP, 'A', 0, "key up 65"},
         {WM_SYSKEYDOWN, VK_RETURN, ALT, "sys key down 13 alt"},
         {WM_SYSKEYDOWN, VK_F4, ALT, "sys key down 115 alt"}, // consumed by the shell, not closing
-        {WM_SYSKEYDOWN, VK_F10, 0, "key down 121"},           // F10 without Alt: an ordinary key
-        {WM_SYSKEYUP, 'W', ALT, "key up 87"},                 // let go while Alt is held
+        {WM_SYSKEYDOWN, VK_F10, 0, "key down 121"},          // F10 without Alt: an ordinary key
+        {WM_SYSKEYUP, 'W', ALT, "key up 87"},                // let go while Alt is held
         {WM_CHAR, 'a', 0, "char 97"},
         {WM_CHAR, 0xE9, 0, "char 233"},
         {WM_CHAR, 13, 0, ""}, // control characters come as their keys

@@ -87,9 +87,9 @@ TEST_F(SettingsRegistry, AFirstRunWritesTheElevenSettingsAndASecondWritesNothing
     saveSettings();
     std::map<std::string, Value> v = values();
     EXPECT_EQ(v.size(), 11u);
-    for (const char *name : {"MouseSpeed", "InvertMouse", "ShowFPS", "WindowedLeft", "WindowedRight",
-                             "WindowedTop", "WindowedBottom", "Fullscreen", "Width", "Height",
-                             "RefreshRate"}) {
+    for (const char *name :
+         {"MouseSpeed", "InvertMouse", "ShowFPS", "WindowedLeft", "WindowedRight", "WindowedTop",
+          "WindowedBottom", "Fullscreen", "Width", "Height", "RefreshRate"}) {
         ASSERT_TRUE(v.count(name)) << name;
         EXPECT_EQ(v[name].type, DWORD(REG_DWORD)) << name;
     }
@@ -106,11 +106,11 @@ TEST_F(SettingsRegistry, AFirstRunWritesTheElevenSettingsAndASecondWritesNothing
 }
 
 TEST_F(SettingsRegistry, ValuesAsTheyAreStored) {
-    putDword("width", 1280);          // another spelling
-    put("Height", REG_SZ, "600", 4);  // not a DWORD: ignored, then replaced
-    putDword("InvertMouse", 7);       // true, written back as 1
-    putDword("WindowedLeft", -1280);  // a monitor left of the primary one
-    putDword("FSAALevel", 0);         // honoured, never written
+    putDword("width", 1280);         // another spelling
+    put("Height", REG_SZ, "600", 4); // not a DWORD: ignored, then replaced
+    putDword("InvertMouse", 7);      // true, written back as 1
+    putDword("WindowedLeft", -1280); // a monitor left of the primary one
+    putDword("FSAALevel", 0);        // honoured, never written
     vsync = false;
     EXPECT_TRUE(settings.loadFromRegistry());
     settings.clear();
