@@ -13,6 +13,8 @@
 #               which Wine offers X programs)
 #   alt-enter   under a Wine virtual desktop Alt+Enter switches the display
 #               mode to the fullscreen one, and back, restoring the desktop's
+#   one-mode    on plain Xvfb, whose one mode is the screen's, Alt+Enter makes a
+#               window covering the screen and back, keeping the windowed place
 #   errors      a missing asset and a bad option, reported as on Linux
 #   imports     the program imports opengl32 and no SDL, as a window program
 set -u
@@ -92,13 +94,18 @@ start_demo() {
         2>"$work/stderr-keys.txt" &
     demo=$!
     wait_trace "shell: title " || fail "the demo showed no window"
+    focus_window "${1:-^[0-9]+x[0-9]+\$}"
+}
+
+# Gives the focus to the X window of that name (a pattern), once it is there.
+focus_window() {
     window=
     for _ in $(seq 1 50); do # the title reaches X a moment after the shell sets it
-        window=$(xdotool search --name "${1:-^[0-9]+x[0-9]+\$}" 2>/dev/null | tail -1)
+        window=$(xdotool search --name "$1" 2>/dev/null | tail -1)
         [ -n "$window" ] && break
         sleep 0.2
     done
-    [ -n "$window" ] || fail "no X window to send keys to"
+    [ -n "$window" ] || fail "no X window named $1 to send keys to"
     sleep 1 # keys sent while the window is being mapped can be lost
     xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 }
@@ -229,6 +236,30 @@ alt-enter)
     xdotool key Escape
     finish_demo
     [ "$(query Fullscreen)" = "Fullscreen REG_DWORD 0x0" ] || fail "Fullscreen: '$(query Fullscreen)'"
+    ;;
+one-mode)
+    # Plain Xvfb has one mode, the screen's: the closest to any request.
+    start_prefix
+    set_dword Width 800
+    set_dword Height 600
+    start_demo
+    xdotool key alt+Return
+    wait_trace "window pass fullscreen 1280x1024" || fail "Alt+Enter made no fullscreen window"
+    wait_trace "title 1280x1024" || fail "the fullscreen window does not cover the screen"
+    focus_window '^1280x1024$'
+    xdotool key alt+Return
+    for _ in $(seq 1 50); do
+        [ "$(grep -c 'window pass windowed 800x600' "$work/stderr-keys.txt")" -ge 2 ] && break
+        sleep 0.2
+    done
+    [ "$(grep -c 'window pass windowed 800x600' "$work/stderr-keys.txt")" -ge 2 ] ||
+        fail "the second Alt+Enter made no window where the first was"
+    focus_window '^[0-9]+x[0-9]+$'
+    xdotool key Escape
+    finish_demo
+    [ "$(query Fullscreen)" = "Fullscreen REG_DWORD 0x0" ] || fail "Fullscreen: '$(query Fullscreen)'"
+    [ "$(query WindowedRight)" = "WindowedRight REG_DWORD 0x320" ] ||
+        fail "the windowed place was lost: '$(query WindowedRight)'"
     ;;
 errors)
     start_prefix
