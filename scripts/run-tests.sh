@@ -1,7 +1,9 @@
 #!/bin/bash
 # Installs what is missing, builds and runs every test: once in build/
-# (optimised), once in build-asan/ with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the fuzz smoke run. Tests run under
+# (optimised), once in build-win64/ cross-built for Windows and run under
+# Wine (scripts/build-windows.sh; CANDLES_WINDOWS_I686=1 adds build-win32/),
+# once in build-asan/ with AddressSanitizer and UndefinedBehaviorSanitizer,
+# then the fuzz smoke run. Tests run under
 # xvfb-run when there is no display, through scripts/ctest-retry.sh. Ends
 # with "N passed, N failed". Each build's output goes to build.log inside
 # its build folder, so the tree is left as it was found.
@@ -44,6 +46,25 @@ build() {
 if build build -DCMAKE_BUILD_TYPE=RelWithDebInfo; then
     run_ctest "$root/build"
 fi
+
+# The Windows build, which installs what it needs itself. The 32-bit one
+# needs the i386 architecture and 32-bit Wine, so it runs only when asked.
+windows_archs=x86_64
+[ "${CANDLES_WINDOWS_I686:-0}" = 1 ] && windows_archs="x86_64 i686"
+for arch in $windows_archs; do
+    out=$(mktemp)
+    JOBS=$jobs bash "$root/scripts/build-windows.sh" "$arch" | tee "$out"
+    rc=${PIPESTATUS[0]}
+    line=$(grep -E "^build-windows $arch: [0-9]+ tests, [0-9]+ failed" "$out" | tail -1)
+    rm -f "$out"
+    if [ -n "$line" ]; then
+        total=$(echo "$line" | sed -E 's/.*: ([0-9]+) tests, ([0-9]+) failed.*/\1/')
+        bad=$(echo "$line" | sed -E 's/.*: ([0-9]+) tests, ([0-9]+) failed.*/\2/')
+        passed=$((passed + total - bad))
+        failed=$((failed + bad))
+    fi
+    [ "$rc" -eq 0 ] && [ -n "$line" ] || status=1
+done
 
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
