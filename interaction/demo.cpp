@@ -182,6 +182,17 @@ static void stopPlayback(Application &a) {
     a.demoPlaying = false;
 }
 
+static bool isFolder(const char *name) {
+    struct stat st;
+    return stat(name, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The reason a file could not be opened for writing. Windows's C runtime
+// refuses a folder with EACCES where POSIX says EISDIR.
+static const char *writeError(const char *name) {
+    return std::strerror(errno == EACCES && isFolder(name) ? EISDIR : errno);
+}
+
 bool demoRecordCommand(Application &a, const char *name, String &response) {
     if (a.demoRecording) {
         response.assign("Demo already being recorded");
@@ -198,7 +209,7 @@ bool demoRecordCommand(Application &a, const char *name, String &response) {
     recording.records = 0;
     if (!a.demoRecording) {
         response.assign("Error recording demo\n");
-        response.append(fileProblem(name, std::strerror(errno)));
+        response.append(fileProblem(name, writeError(name)));
         return false;
     }
     response.assign("Demo recording initialized");
@@ -241,7 +252,12 @@ static String whyNoFrames(const char *name) {
 static bool startPlayback(Application &a, const char *name, String &why) {
     errno = 0;
     if (!a.loadDemo(name)) {
-        why = fileProblem(name, errno == ENOENT ? "not found" : std::strerror(errno));
+        // Windows's C runtime opens no folder: told as a folder, as where the
+        // open succeeds and nothing is read.
+        if (isFolder(name))
+            why = whyNoFrames(name);
+        else
+            why = fileProblem(name, errno == ENOENT ? "not found" : std::strerror(errno));
         return false;
     }
     if (a.demoFrameCount == 0) {
@@ -251,7 +267,7 @@ static bool startPlayback(Application &a, const char *name, String &why) {
     }
     FILE *log = std::fopen("demo.log", "wb");
     if (!log) {
-        String reason = String("cannot be created: ") + std::strerror(errno);
+        String reason = String("cannot be created: ") + writeError("demo.log");
         releaseFrames(a);
         why = fileProblem("demo.log", reason.c_str());
         return false;

@@ -4,6 +4,7 @@
 #include "temp_dir.h"
 #include "test_app.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -104,7 +105,7 @@ TEST_F(DemoTest, PartialRecordsAreIgnored) {
     // Each file that cannot be played says why.
     writeFile("short.dem", std::string(23, 'x'));
     writeFile("empty.dem", "");
-    mkdir("folder.dem", 0755);
+    std::filesystem::create_directory("folder.dem");
     const struct {
         const char *line, *why;
     } cases[] = {
@@ -154,7 +155,7 @@ TEST_F(DemoTest, FileNames) {
 
 TEST_F(DemoTest, UnwritableLogRefusesThePlayback) {
     writeFile("one.dem", std::string(24, '\0'));
-    mkdir("demo.log", 0755); // a folder where the log should go
+    std::filesystem::create_directory("demo.log"); // a folder where the log should go
     EXPECT_EQ(refused("demoplay one.dem"),
               Lines({"Error playing demo", "\"demo.log\": cannot be created: Is a directory"}));
     EXPECT_FALSE(a->demoPlaying);
@@ -292,7 +293,7 @@ TEST_F(DemoTest, TimedemoOfAMissingFileCloses) {
 TEST_F(DemoTest, FailedTimedemoEndsTheRunWithStatusOne) {
     const char *previousConfig = std::getenv("XDG_CONFIG_HOME");
     std::string keptConfig = previousConfig ? previousConfig : "";
-    setenv("XDG_CONFIG_HOME", dir.path.c_str(), 1); // the settings saved at exit land here
+    setEnv("XDG_CONFIG_HOME", dir.path.c_str()); // the settings saved at exit land here
     writeFile("short.dem", std::string(23, '\x01'));
     writeFile("empty.dem", "");
     const struct {
@@ -320,9 +321,9 @@ TEST_F(DemoTest, FailedTimedemoEndsTheRunWithStatusOne) {
         EXPECT_EQ(closes() - closesBefore, 1);
     }
     if (previousConfig)
-        setenv("XDG_CONFIG_HOME", keptConfig.c_str(), 1);
+        setEnv("XDG_CONFIG_HOME", keptConfig.c_str());
     else
-        unsetenv("XDG_CONFIG_HOME");
+        unsetEnv("XDG_CONFIG_HOME");
 }
 
 // A window closed before the pass ended leaves no summary and no CSV: the
@@ -330,7 +331,7 @@ TEST_F(DemoTest, FailedTimedemoEndsTheRunWithStatusOne) {
 TEST_F(DemoTest, TimedemoCutShortByItsWindowFailsTheRun) {
     const char *previousConfig = std::getenv("XDG_CONFIG_HOME");
     std::string keptConfig = previousConfig ? previousConfig : "";
-    setenv("XDG_CONFIG_HOME", dir.path.c_str(), 1);
+    setEnv("XDG_CONFIG_HOME", dir.path.c_str());
     writeFile("long.dem", std::string(24 * 100, '\0'));
     const struct {
         const char *frames, *why;
@@ -355,9 +356,9 @@ TEST_F(DemoTest, TimedemoCutShortByItsWindowFailsTheRun) {
         EXPECT_FALSE(std::ifstream("t.csv").good());
     }
     if (previousConfig)
-        setenv("XDG_CONFIG_HOME", keptConfig.c_str(), 1);
+        setEnv("XDG_CONFIG_HOME", keptConfig.c_str());
     else
-        unsetenv("XDG_CONFIG_HOME");
+        unsetEnv("XDG_CONFIG_HOME");
 }
 
 TEST(TimedemoSummary, Percentiles) {

@@ -1,35 +1,57 @@
 // The screenshot numbering in the desktop folder.
 #include <candles/interaction/screenshot.h>
+#include <candles/core/user_folders.h>
 #include <candles/shell/keys.h>
 #include "tests/core/saved_env.h"
 #include "temp_dir.h"
 #include "test_app.h"
 
-#include <sys/stat.h>
+#include <cstdio>
+#include <filesystem>
 
 using namespace candles;
 
 namespace {
 
+// The desktop is a fresh HOME; on Windows it is the shell's own desktop
+// folder (the test run's throw-away one), emptied of screenshots before and
+// after each test.
 class ScreenshotTest : public InteractionTest {
 protected:
     TempDir dir;
     SavedEnv home{"HOME"}, config{"XDG_CONFIG_HOME"};
+    std::string desktop;
 
     void SetUp() override {
         InteractionTest::SetUp();
-        setenv("HOME", dir.path.c_str(), 1);
-        unsetenv("XDG_CONFIG_HOME");
+#ifdef _WIN32
+        desktop = desktopFolder().c_str();
+        removeShots();
+#else
+        setEnv("HOME", dir.path.c_str());
+        unsetEnv("XDG_CONFIG_HOME");
+        desktop = dir.path;
+#endif
+    }
+    void TearDown() override {
+#ifdef _WIN32
+        removeShots();
+#endif
+        InteractionTest::TearDown();
     }
 
+    void removeShots() const {
+        for (int n = 0; n < 100; n++)
+            std::remove(shot(n).c_str());
+    }
     static bool exists(const std::string &path) {
-        struct stat st;
-        return stat(path.c_str(), &st) == 0;
+        std::error_code error;
+        return std::filesystem::exists(path, error);
     }
     std::string shot(int n) const {
         char name[32];
         snprintf(name, sizeof name, "Screenshot%02d.png", n);
-        return dir.file(name);
+        return desktop + "/" + name;
     }
 };
 
@@ -45,7 +67,7 @@ TEST_F(ScreenshotTest, FirstFreeNumber) {
     EXPECT_EQ(image.format, Rgb8);
     EXPECT_EQ(image.pixels[3], 3); // first row: the top of the frame, as captured
 
-    unlink(shot(2).c_str());
+    std::remove(shot(2).c_str());
     a->takeScreenshot();
     EXPECT_TRUE(exists(shot(2)));
     EXPECT_EQ(readFile(shot(0)), "old");

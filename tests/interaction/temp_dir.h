@@ -1,30 +1,30 @@
 // A fresh temporary directory that the test works in; removed afterwards.
 #pragma once
 
+#include "tests/support/portable.h"
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 class TempDir {
 public:
     std::string path;
-    std::string previous;
+    std::filesystem::path previous;
 
-    TempDir() {
-        char name[] = "/tmp/candles-interaction-XXXXXX";
-        path = mkdtemp(name);
-        char cwd[4096];
-        previous = getcwd(cwd, sizeof cwd) ? cwd : "/";
-        if (chdir(path.c_str()) != 0)
+    TempDir() : path(makeTempFolder("candles-interaction-")) {
+        if (path.empty())
             std::abort();
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(path);
     }
     ~TempDir() {
-        if (chdir(previous.c_str()) != 0)
-            std::abort();
-        std::string command = "rm -rf '" + path + "'";
-        if (std::system(command.c_str()) != 0)
+        std::filesystem::current_path(previous);
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+        if (error)
             std::abort();
     }
 

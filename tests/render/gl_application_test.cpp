@@ -9,6 +9,7 @@
 #include <candles/shell/fake_platform.h>
 #include <candles/shell/settings_store.h>
 #include <candles/shell/shell.h>
+#include "tests/support/test_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -221,15 +222,11 @@ public:
 std::vector<std::string> VSyncApp::history;
 
 TEST(VSync, SetFromTheConsoleAndKeptAcrossARestart) {
-    char dir[] = "/tmp/render_vsync_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    setenv("XDG_CONFIG_HOME", dir, 1);
-    setApplicationName("candles", "Orvax"); // the candle demo's settings file
+    TestSettings saved; // the candle demo's settings, in a place of their own
     GLRecorder rec;
     installGLRecorder(rec);
     rec.glStrings[GL_EXTENSIONS] = "GL_ARB_multitexture";
     rec.integers[GL_MAX_TEXTURE_UNITS_ARB] = {4};
-    std::string settingsFile = std::string(dir) + "/Orvax/settings";
     auto run = [&](const char *glx, std::vector<const char *> args) {
         RecordingPlatform fake;
         fake.extensions = glx;
@@ -247,12 +244,7 @@ TEST(VSync, SetFromTheConsoleAndKeptAcrossARestart) {
                 calls.push_back(c);
         return calls;
     };
-    auto settingsText = [&]() {
-        std::ifstream in(settingsFile);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
+    auto settingsText = [&]() { return saved.read(); };
 
     // Off by default: nothing touches the interval, nothing is saved.
     EXPECT_EQ(run("GLX_EXT_swap_control", {}),
@@ -282,8 +274,6 @@ TEST(VSync, SetFromTheConsoleAndKeptAcrossARestart) {
     removeGLRecorder();
     clearExtensionFlags();
     settings.clear();
-    unsetenv("XDG_CONFIG_HOME");
-    std::system((std::string("rm -rf '") + dir + "'").c_str());
 }
 
 } // namespace

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <unistd.h>
 
 using namespace candles;
 
@@ -84,12 +83,12 @@ TEST(CandleAnimation, EqualPicksHopInPlace) {
 class CandleAppTest : public RecorderTest {
 protected:
     CandleApp app;
-    char previousDir[4096];
+    std::filesystem::path previousDir;
 
     void SetUp() override {
         RecorderTest::SetUp();
-        ASSERT_NE(getcwd(previousDir, sizeof(previousDir)), nullptr);
-        ASSERT_EQ(chdir(CANDLES_BIN_DIR), 0); // the demo's assets are relative to bin/
+        previousDir = std::filesystem::current_path();
+        std::filesystem::current_path(CANDLES_BIN_DIR); // the demo's assets are relative to bin/
         rec.uniformLocations = {{"camPos", 1}, {"lightPos", 2}, {"candlePos", 3}, {"Texture", 4}};
         app.renderer = new GLRenderDevice(nullptr, nullptr);
         app.init();
@@ -105,7 +104,7 @@ protected:
         app.renderer->finish();
         delete app.renderer;
         app.renderer = nullptr;
-        ASSERT_EQ(chdir(previousDir), 0);
+        std::filesystem::current_path(previousDir);
         RecorderTest::TearDown();
     }
 

@@ -13,7 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
+#include <random>
 
 using namespace candles;
 
@@ -23,7 +23,7 @@ FakePlatform *fake;
 
 class LifecycleTest : public ::testing::Test {
 protected:
-    TempConfig config;
+    TestSettings config;
     FakePlatform fakePlatform;
     TestApp *testApp = nullptr;
 
@@ -493,7 +493,9 @@ TEST(CommandLineTest, TimedemoFilesAndCaptureNeedTheirCompanions) {
 // A capture folder for one test, removed afterwards.
 struct CaptureFolder {
     std::filesystem::path dir =
-        std::filesystem::path(testing::TempDir()) / ("capture-" + std::to_string(getpid()));
+        std::filesystem::path(testing::TempDir()) /
+        ("capture-" + std::to_string(std::random_device()()));
+    std::string name = dir.string();
     CaptureFolder() { std::filesystem::remove_all(dir); }
     ~CaptureFolder() { std::filesystem::remove_all(dir); }
     std::vector<std::string> files() const {
@@ -510,14 +512,14 @@ TEST_F(LifecycleTest, CaptureTakesEveryFrameOfEveryWindowPassBeforeItsPresent) {
     CaptureFolder folder;
     testApp->captureResult = true;
     testApp->toggleInFrame = 2; // the third frame is drawn in a new window
-    EXPECT_EQ(run({"--capture", folder.dir.c_str(), "--frames", "4", "--fixed-step", "0.1"}), 0);
+    EXPECT_EQ(run({"--capture", folder.name.c_str(), "--frames", "4", "--fixed-step", "0.1"}), 0);
     EXPECT_EQ(logOf({"drawOverlay", "captureScreenshot", "present"}),
               "drawOverlay captureScreenshot present drawOverlay captureScreenshot present "
               "drawOverlay captureScreenshot present drawOverlay captureScreenshot present");
     EXPECT_EQ(folder.files(), (std::vector<std::string>{"frame00000.png", "frame00001.png",
                                                         "frame00002.png", "frame00003.png"}));
     Image last;
-    ASSERT_TRUE(last.loadPNG((folder.dir / "frame00003.png").c_str(), true, false));
+    ASSERT_TRUE(last.loadPNG((folder.dir / "frame00003.png").string().c_str(), true, false));
     EXPECT_EQ(last.pixels[0], 4); // the fourth capture
 }
 
@@ -541,7 +543,7 @@ TEST_F(LifecycleTest, AFrameThatCannotBeCapturedEndsTheCaptureAndTheRun) {
         testApp->captureResult = c.readBack;
         testApp->captureFormat = c.format;
         testing::internal::CaptureStderr();
-        EXPECT_EQ(run({"--capture", folder.dir.c_str(), "--frames", "50", "--fixed-step", "0.1"}),
+        EXPECT_EQ(run({"--capture", folder.name.c_str(), "--frames", "50", "--fixed-step", "0.1"}),
                   1);
         EXPECT_NE(testing::internal::GetCapturedStderr().find(c.message), std::string::npos);
         EXPECT_EQ(logCount("captureScreenshot"), 1);

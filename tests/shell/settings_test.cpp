@@ -26,7 +26,7 @@ const char *FIRST_RUN_FILE =
 
 class SettingsTest : public ::testing::Test {
 protected:
-    TempConfig config;
+    TestSettings config;
     void SetUp() override { settings.clear(); }
     void TearDown() override { settings.clear(); }
     // One run of the program as far as the settings go.

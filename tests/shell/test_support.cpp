@@ -5,45 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace candles;
 
 std::vector<std::string> appLog;
-
-TempConfig::TempConfig() {
-    char pattern[] = "/tmp/candles-shell-XXXXXX";
-    dir = mkdtemp(pattern);
-    setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-    setApplicationName("candles", "Orvax");
-}
-
-TempConfig::~TempConfig() {
-    std::string command = "rm -rf '" + dir + "'";
-    if (std::system(command.c_str()) != 0)
-        std::fprintf(stderr, "could not remove %s\n", dir.c_str());
-}
-
-bool TempConfig::exists() const {
-    struct stat st;
-    return stat(settingsPath().c_str(), &st) == 0;
-}
-
-std::string TempConfig::read() const {
-    std::ifstream in(settingsPath(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void TempConfig::write(const std::string &bytes) const {
-    mkdir((dir + "/Orvax").c_str(), 0700);
-    std::ofstream out(settingsPath(), std::ios::binary);
-    out << bytes;
-}
 
 TestApp::~TestApp() { appLog.push_back("destructor"); }
 void TestApp::createMenus() { appLog.push_back("createMenus"); }

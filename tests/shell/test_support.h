@@ -6,22 +6,12 @@
 #include <candles/shell/application.h>
 #include <candles/core/error_log.h>
 #include <candles/shell/fake_platform.h>
+#include "tests/support/test_settings.h"
 
 #include <string>
 #include <vector>
 
 using namespace candles;
-
-// A fresh XDG_CONFIG_HOME for one test; removed again afterwards.
-struct TempConfig {
-    std::string dir;
-    TempConfig();
-    ~TempConfig();
-    std::string settingsPath() const { return dir + "/Orvax/settings"; }
-    bool exists() const;
-    std::string read() const;
-    void write(const std::string &bytes) const;
-};
 
 // Everything a TestApp did, across its destruction.
 extern std::vector<std::string> appLog;
