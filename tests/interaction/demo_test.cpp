@@ -190,6 +190,9 @@ TEST_F(DemoTest, NewPlaybackOrRecordingEndsTheRunningPlayback) {
 
 TEST_F(DemoTest, ARecordTheFileDoesNotTakeEndsTheRecordingAndSaysSo) {
     struct stat st;
+#ifdef _WIN32
+    GTEST_SKIP() << "needs Linux's /dev/full, a file every write to which fails";
+#endif
     if (stat("/dev/full", &st) != 0)
         GTEST_SKIP() << "needs /dev/full, a file every write to which fails";
     EXPECT_EQ(respond("demorec /dev/full"), "Demo recording initialized");
@@ -213,10 +216,13 @@ TEST_F(DemoTest, ARecordTheFileDoesNotTakeEndsTheRecordingAndSaysSo) {
 
 TEST_F(DemoTest, ATimingLogThatTakesNoMoreEndsThePlayback) {
     struct stat st;
+#ifdef _WIN32
+    GTEST_SKIP() << "needs Linux's /dev/full, a file every write to which fails";
+#endif
     if (stat("/dev/full", &st) != 0)
         GTEST_SKIP() << "needs /dev/full, a file every write to which fails";
     writeFile("one.dem", std::string(24, '\0'));
-    ASSERT_EQ(symlink("/dev/full", "demo.log"), 0);
+    std::filesystem::create_symlink("/dev/full", "demo.log");
     EXPECT_EQ(respond("demoplay one.dem"), "Demo play initialized");
     size_t before = a->history().size();
     testing::internal::CaptureStderr();
