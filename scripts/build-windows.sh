@@ -177,7 +177,7 @@ else
     run_tests 2>&1 | tee "$log"
 fi
 
-summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)
+summary=$(grep -a -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)
 if [ -z "$summary" ]; then
     say "ctest gave no summary"
     finish 0 0 1

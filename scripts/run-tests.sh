@@ -55,7 +55,7 @@ for arch in $windows_archs; do
     out=$(mktemp)
     JOBS=$jobs bash "$root/scripts/build-windows.sh" "$arch" | tee "$out"
     rc=${PIPESTATUS[0]}
-    line=$(grep -E "^build-windows $arch: [0-9]+ tests, [0-9]+ failed" "$out" | tail -1)
+    line=$(grep -a -E "^build-windows $arch: [0-9]+ tests, [0-9]+ failed" "$out" | tail -1)
     rm -f "$out"
     if [ -n "$line" ]; then
         total=$(echo "$line" | sed -E 's/.*: ([0-9]+) tests, ([0-9]+) failed.*/\1/')

@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -40,24 +42,53 @@ protected:
     Result run(const std::string &args) const {
         Result result = {-1, ""};
 #ifdef _WIN32
-        // cmd.exe's quoting; the pipe read in text mode ends lines with \n.
-        std::string command =
-            std::string("cd /d \"") + dir + "\" && \"" + imgconvPath + "\" " + args + " 2>&1";
-        FILE *pipe = _popen(command.c_str(), "rt");
+        // Started directly, not through cmd.exe, whose start-up under Wine
+        // now and then takes the whole line for the program's name.
+        SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+        HANDLE readEnd, writeEnd;
+        if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0))
+            return result;
+        SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+        STARTUPINFOA start = {};
+        start.cb = sizeof start;
+        start.dwFlags = STARTF_USESTDHANDLES;
+        start.hStdInput = INVALID_HANDLE_VALUE;
+        start.hStdOutput = writeEnd;
+        start.hStdError = writeEnd;
+        PROCESS_INFORMATION process;
+        std::string line = "\"" + imgconvPath + "\" " + args;
+        BOOL started = CreateProcessA(imgconvPath.c_str(), line.data(), nullptr, nullptr, TRUE, 0,
+                                      nullptr, dir.c_str(), &start, &process);
+        CloseHandle(writeEnd);
+        if (!started) {
+            CloseHandle(readEnd);
+            return result;
+        }
+        char buffer[4096];
+        DWORD n;
+        while (ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n > 0)
+            result.output.append(buffer, n);
+        CloseHandle(readEnd);
+        WaitForSingleObject(process.hProcess, INFINITE);
+        DWORD status = DWORD(-1);
+        GetExitCodeProcess(process.hProcess, &status);
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+        result.status = int(status);
+        // The child's text-mode streams end lines with CR LF.
+        size_t at;
+        while ((at = result.output.find("\r\n")) != std::string::npos)
+            result.output.erase(at, 1);
 #else
         std::string command =
             std::string("cd '") + dir + "' && '" + imgconvPath + "' " + args + " 2>&1";
         FILE *pipe = popen(command.c_str(), "r");
-#endif
         if (!pipe)
             return result;
         char buffer[4096];
         size_t n;
         while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
             result.output.append(buffer, n);
-#ifdef _WIN32
-        result.status = _pclose(pipe);
-#else
         int status = pclose(pipe);
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
