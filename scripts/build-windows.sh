@@ -63,7 +63,7 @@ installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install o
 # What the build and the tests need. The host's asset generator needs
 # FreeType and the font; nothing of FreeType goes into the Windows programs.
 mingw=mingw-w64-${arch//_/-}
-packages="cmake make g++ dpkg-dev xvfb xauth wine wine64 libz-mingw-w64-dev googletest
+packages="cmake make g++ dpkg-dev xvfb xauth wine wine64 libz-mingw-w64-dev googletest unzip
   gcc-$mingw-posix g++-$mingw-posix libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core"
 if [ "$arch" = i686 ]; then
     # 32-bit Wine, with the i386 OpenGL driver the demo renders through.
