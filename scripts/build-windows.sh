@@ -162,6 +162,36 @@ run_tests() {
     wine cmd.exe /c exit </dev/null >/dev/null 2>&1
     ctest --test-dir "$build" -j"$jobs" --output-on-failure
     local rc=$?
+    # Now and then Wine's loader gives up before a test program starts: the
+    # test fails at once without a byte of output, not even googletest's
+    # first line. Those tests, and only those, run once more; how many ran
+    # again and how many of them failed again goes to logs/rerun.
+    local failed=$build/Testing/Temporary/LastTestsFailed.log entry name again still
+    rm -f "$build/logs/rerun"
+    if [ "$rc" -ne 0 ] && [ -f "$failed" ]; then
+        : >"$temp/retry"
+        while IFS= read -r entry; do
+            name=${entry#*:}
+            if ! awk -v name="$name" '
+                $0 ~ ("^[0-9]+/[0-9]+ Test: ") && substr($0, index($0, "Test: ") + 6) == name { inside = 1; next }
+                inside && $0 == "<end of output>" { exit }
+                inside && output { print }
+                inside && $0 == "Output:" { getline; output = 1 }' \
+                "$build/Testing/Temporary/LastTest.log" | grep -q .; then
+                echo "$entry" >>"$temp/retry"
+                echo "build-windows: $name: never started under Wine; running it again"
+            fi
+        done <"$failed"
+        if [ -s "$temp/retry" ]; then
+            again=$(wc -l <"$temp/retry")
+            cp "$temp/retry" "$failed"
+            ctest --test-dir "$build" --rerun-failed --output-on-failure >"$temp/second" 2>&1
+            cat "$temp/second"
+            still=$(grep -a -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' \
+                "$temp/second" | tail -1 | sed -E 's/.* ([0-9]+) tests? failed out of.*/\1/')
+            echo "$again ${still:-$again}" >"$build/logs/rerun"
+        fi
+    fi
     wineserver -k
     wineserver -w
     rm -rf "$temp"
@@ -177,12 +207,17 @@ else
     run_tests 2>&1 | tee "$log"
 fi
 
-summary=$(grep -a -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)
+summary=$(grep -a -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | head -1)
 if [ -z "$summary" ]; then
     say "ctest gave no summary"
     finish 0 0 1
 fi
 total=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/')
 bad=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
+if [ -f "$build/logs/rerun" ]; then
+    read -r again still <"$build/logs/rerun"
+    say "$again tests that never started ran again; $still of them failed again"
+    bad=$((bad - again + still))
+fi
 [ "$bad" -eq 0 ] && status=0 || status=1
 finish "$total" "$bad" $status
