@@ -37,14 +37,14 @@ install(TARGETS ${exported} EXPORT candlesTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(TARGETS candles imgconv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-foreach(folder core image render shell interaction scene)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/
+foreach(folder core image render platform framework scene)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/candles/${folder}/
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/candles/${folder}
     FILES_MATCHING PATTERN "*.h" PATTERN "*.def" PATTERN "*_internal.h" EXCLUDE)
 endforeach()
 
 set(CANDLES_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/candles)
-install(FILES ${PROJECT_SOURCE_DIR}/scene/lighting.shd ${PROJECT_SOURCE_DIR}/scene/GaussianBlur.shd
+install(FILES ${PROJECT_SOURCE_DIR}/candles/scene/lighting.shd ${PROJECT_SOURCE_DIR}/candles/scene/GaussianBlur.shd
   DESTINATION ${CANDLES_DATA_DESTINATION})
 install(DIRECTORY ${PROJECT_BINARY_DIR}/Models ${PROJECT_BINARY_DIR}/Textures
   DESTINATION ${CANDLES_DATA_DESTINATION})

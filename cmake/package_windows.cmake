@@ -10,7 +10,7 @@ foreach(program candles imgconv)
     install(TARGETS ${program} RUNTIME DESTINATION bin)
   endif()
 endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/scene/lighting.shd ${PROJECT_SOURCE_DIR}/scene/GaussianBlur.shd
+install(FILES ${PROJECT_SOURCE_DIR}/candles/scene/lighting.shd ${PROJECT_SOURCE_DIR}/candles/scene/GaussianBlur.shd
   DESTINATION bin)
 install(DIRECTORY ${PROJECT_BINARY_DIR}/Models ${PROJECT_BINARY_DIR}/Textures DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)

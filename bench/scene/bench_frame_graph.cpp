@@ -2,12 +2,12 @@
 // counter, as by default) with the graph off and on, in a real 800 x 600
 // window on the driver, each pass finished with glFinish so the driver's
 // drawing is counted too. The difference of the two is the graph's cost.
-#include <candles/shell/shell.h>
-#include <candles/interaction/frame_graph.h>
+#include <candles/framework/shell.h>
+#include <candles/framework/frame_graph.h>
 #include <candles/render/gl_api.h>
-#include <candles/render/gl_application.h>
+#include <candles/framework/gl_application.h>
 #include <candles/render/render_device.h>
-#include <candles/shell/platform.h>
+#include <candles/platform/platform.h>
 
 #include <benchmark/benchmark.h>
 

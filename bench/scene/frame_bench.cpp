@@ -6,8 +6,8 @@
 #include <candles/render/gl_api.h>
 #include <candles/render/gl_recorder.h>
 #include <candles/scene/candle_app.h>
-#include <candles/shell/platform.h>
-#include <candles/shell/shell.h>
+#include <candles/platform/platform.h>
+#include <candles/framework/shell.h>
 
 #include <algorithm>
 #include <cstdio>

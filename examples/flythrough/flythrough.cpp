@@ -10,12 +10,12 @@
 // timedemo of the same path draws the same frames on every run.
 #include <candles/core/error_log.h>
 #include <candles/core/vec.h>
-#include <candles/interaction/tokenizer.h>
+#include <candles/framework/tokenizer.h>
 #include <candles/render/gl_api.h>
-#include <candles/render/gl_application.h>
+#include <candles/framework/gl_application.h>
 #include <candles/render/render_device.h>
-#include <candles/shell/settings_store.h>
-#include <candles/shell/shell.h>
+#include <candles/framework/settings_store.h>
+#include <candles/framework/shell.h>
 
 #include <cmath>
 #include <cstdlib>

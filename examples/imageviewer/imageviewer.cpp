@@ -8,12 +8,12 @@
 // console and on standard error; the picture shown before stays.
 #include <candles/core/error_log.h>
 #include <candles/core/vec.h>
-#include <candles/interaction/overlay.h>
-#include <candles/interaction/tokenizer.h>
+#include <candles/framework/overlay.h>
+#include <candles/framework/tokenizer.h>
 #include <candles/render/gl_api.h>
-#include <candles/render/gl_application.h>
+#include <candles/framework/gl_application.h>
 #include <candles/render/render_device.h>
-#include <candles/shell/shell.h>
+#include <candles/framework/shell.h>
 
 #include <algorithm>
 #include <strings.h>

@@ -8,12 +8,12 @@
 #include <candles/core/error_log.h>
 #include <candles/core/vec.h>
 #include <candles/image/image.h>
-#include <candles/interaction/tokenizer.h>
+#include <candles/framework/tokenizer.h>
 #include <candles/render/gl_api.h>
-#include <candles/render/gl_application.h>
+#include <candles/framework/gl_application.h>
 #include <candles/render/render_device.h>
 #include <candles/scene/particle_system.h>
-#include <candles/shell/shell.h>
+#include <candles/framework/shell.h>
 
 #include <cmath>
 #include <cstdlib>

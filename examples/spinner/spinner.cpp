@@ -5,10 +5,10 @@
 // screenshots and the frame-rate counter (Space) without a line of its own.
 #include <candles/core/vec.h>
 #include <candles/render/gl_api.h>
-#include <candles/render/gl_application.h>
+#include <candles/framework/gl_application.h>
 #include <candles/render/render_device.h>
 #include <candles/core/error_log.h>
-#include <candles/shell/shell.h>
+#include <candles/framework/shell.h>
 
 #include <cstdlib>
 #include <cstring>

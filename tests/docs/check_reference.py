@@ -6,7 +6,7 @@
 Every type and function that a header installed under include/candles
 declares in namespace candles must be named in that header's section of
 docs/reference.md. The headers are those cmake/install.cmake installs: the
-*.h files of its folders except *_internal.h. A failure names the header,
+*.h files of its folders under candles/ except *_internal.h. A failure names the header,
 the line and the name, and gives the line to add. An entry (a list item
 starting with a name in backticks) whose name its header no longer holds
 fails too, naming the line of the page.
@@ -342,7 +342,7 @@ def installed_headers(source_dir):
                  "loop for the headers; update this check to read the installed headers")
     headers = []
     for folder in m.group(1).split():
-        path = os.path.join(source_dir, folder)
+        path = os.path.join(source_dir, "candles", folder)
         for name in sorted(os.listdir(path)):
             if name.endswith(".h") and not name.endswith("_internal.h"):
                 headers.append(f"{folder}/{name}")
@@ -398,7 +398,7 @@ def main():
     problems = []
     checked = 0
     for header in headers:
-        with open(os.path.join(source_dir, header), encoding="utf-8") as f:
+        with open(os.path.join(source_dir, "candles", header), encoding="utf-8") as f:
             text = f.read()
         decls = declarations(tokenize(strip_comments(text)))
         section = sections.get(header)

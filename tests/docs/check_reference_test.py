@@ -11,7 +11,7 @@ import sys
 import tempfile
 
 INSTALL = """foreach(folder core)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/candles/${folder}/
     DESTINATION include/candles/${folder}
     FILES_MATCHING PATTERN "*.h" PATTERN "*_internal.h" EXCLUDE)
 endforeach()
@@ -101,13 +101,13 @@ CASES = [
 
 def run_case(check, name, edit, status, texts):
     with tempfile.TemporaryDirectory() as root:
-        for folder in ("cmake", "core", "docs"):
-            os.mkdir(os.path.join(root, folder))
+        for folder in ("cmake", "candles/core", "docs"):
+            os.makedirs(os.path.join(root, folder))
         with open(os.path.join(root, "cmake", "install.cmake"), "w") as f:
             f.write(INSTALL)
-        with open(os.path.join(root, "core", "thing.h"), "w") as f:
+        with open(os.path.join(root, "candles", "core", "thing.h"), "w") as f:
             f.write(HEADER)
-        with open(os.path.join(root, "core", "thing_internal.h"), "w") as f:
+        with open(os.path.join(root, "candles", "core", "thing_internal.h"), "w") as f:
             f.write("namespace candles { void hidden(); }\n")
         with open(os.path.join(root, "docs", "reference.md"), "w") as f:
             f.write(edit(COMPLETE))

@@ -6,8 +6,8 @@
 
 Fails, naming the file and the line, when a file includes a header of a
 layer above its own, when a file other than the SDL platform (and its test)
-includes SDL, or when a file outside render/ and scene/ calls an OpenGL
-entry point. With --no-sdl, also when one of the given programs needs the
+includes SDL, or when a file outside candles/render/ and candles/scene/ (and
+GLApplication) calls an OpenGL entry point. With --no-sdl, also when one of the given programs needs the
 SDL library at run time. With --no-calls-into, also when one of the lower
 static libraries refers to a symbol that the upper one defines (a call up
 past the includes, such as a platform calling a shell function it declares
@@ -23,48 +23,22 @@ import sys
 LAYERS = ["core", "image", "render", "platform", "framework", "scene", "tools"]
 
 # Files whose layer is not their folder's.
-FILE_LAYERS = {
-    "render/gl_application.h": "framework",
-    "render/gl_application.cpp": "framework",
-    "shell/platform.h": "platform",
-    "shell/keys.h": "platform",
-    "shell/platform_sdl.cpp": "platform",
-    "shell/platform_win32.cpp": "platform",
-    "shell/wgl_pixel_format_internal.h": "platform",
-    "shell/wgl_pixel_format.cpp": "platform",
-    "tests/shell/wgl_pixel_format_test.cpp": "platform",
-    "shell/fake_platform.h": "platform",
-    "shell/fake_platform.cpp": "platform",
-    # Tests of GLApplication, which sit with the render tests.
-    "tests/render/gl_application_test.cpp": "framework",
-    "tests/render/render_gl_test.cpp": "framework",
-    "tests/render/fullscreen_cycle_test.cpp": "framework",
-    # Fuzz harnesses of the readers above the image library, each at its reader's layer.
-    "fuzz/fuzz_shader.cpp": "render",
-    "fuzz/fuzz_font.cpp": "framework",
-    "fuzz/fuzz_settings.cpp": "framework",
-    "fuzz/fuzz_demo.cpp": "framework",
-    "fuzz/fuzz_model.cpp": "scene",
-}
-
-FOLDER_LAYERS = {
-    "core": "core",
-    "image": "image",
-    "render": "render",
-    "shell": "framework",
-    "interaction": "framework",
-    "scene": "scene",
-    "fuzz": "image",
-}
+FILE_LAYERS = {}
 
 # The image tool is built on the image library alone.
 TOOL_LAYERS = {"tools/imgconv": "image"}
 
-SDL_FILES = {"shell/platform_sdl.cpp", "tests/shell/platform_sdl_test.cpp"}
+SDL_FILES = {"candles/platform/platform_sdl.cpp", "tests/framework/platform_sdl_test.cpp"}
 GL_FOLDERS = {"render", "scene"}
+# GLApplication is the framework's OpenGL layer: it and its tests call GL.
+GL_FILES = {
+    "candles/framework/gl_application.cpp",
+    "tests/framework/gl_application_test.cpp",
+    "tests/framework/render_gl_test.cpp",
+    "tests/framework/fullscreen_cycle_test.cpp",
+}
 
-SOURCE_FOLDERS = ["core", "image", "render", "shell", "interaction", "scene", "tools", "tests",
-                  "bench", "fuzz"]
+SOURCE_FOLDERS = ["candles", "tools", "tests", "bench", "fuzz"]
 SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cpp", ".inc", ".def")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -74,18 +48,20 @@ OWN = "candles/"
 
 def own_include(m):
     """The tree-relative path a project include names, or None for a system
-    header: <candles/core/x.h> is core/x.h, and "..." is taken as written."""
+    header: <candles/core/x.h> is the file candles/core/x.h, and "..." is
+    taken as written."""
     if m.group(1) == "<":
-        return m.group(2)[len(OWN):] if m.group(2).startswith(OWN) else None
+        return m.group(2) if m.group(2).startswith(OWN) else None
     return m.group(2)
 IDENTIFIER_CALL = re.compile(r"\b(gl[A-Z][A-Za-z0-9_]*)\s*\(")
 
 
 def home_folder(path):
-    """The subsystem a file belongs to: its top folder, or for tests and
-    benchmarks the subsystem folder they mirror."""
+    """The library a file belongs to: its folder under candles/, or for
+    tests, benchmarks and fuzz harnesses the library folder they mirror;
+    otherwise its top folder."""
     parts = path.split("/")
-    if parts[0] in ("tests", "bench") and len(parts) > 2:
+    if parts[0] in ("candles", "tests", "bench", "fuzz") and len(parts) > 2:
         return parts[1]
     return parts[0]
 
@@ -97,9 +73,9 @@ def layer_of(path):
         if path.startswith(prefix + "/"):
             return layer
     home = home_folder(path)
-    if home == "tools":
-        return "tools"
-    return FOLDER_LAYERS.get(home)
+    if home == "fuzz":
+        return "image"  # the seed writer, on the image library
+    return home if home in LAYERS else None
 
 
 def strip_comments_and_literals(text):
@@ -130,9 +106,9 @@ def strip_comments_and_literals(text):
 
 
 def gl_entry_points(root):
-    """Every gl* name of the GL table: the identifiers of render/gl_api.h and
+    """Every gl* name of the GL table: the identifiers of candles/render/gl_api.h and
     of the project headers it includes."""
-    names, seen, todo = set(), set(), ["render/gl_api.h"]
+    names, seen, todo = set(), set(), ["candles/render/gl_api.h"]
     while todo:
         rel = todo.pop()
         if rel in seen:
@@ -195,13 +171,13 @@ def check_file(root, path, gl_names):
         if theirs and LAYERS.index(theirs) > LAYERS.index(own):
             problems.append(f"{path}:{number}: includes {included}: {article(own)} {own} file "
                             f"may not include {article(theirs)} {theirs} header")
-    if home_folder(path) not in GL_FOLDERS:
+    if home_folder(path) not in GL_FOLDERS and path not in GL_FILES:
         code = strip_comments_and_literals(text)
         for number, line in enumerate(code.splitlines(), 1):
             for name in IDENTIFIER_CALL.findall(line):
                 if name in gl_names:
                     problems.append(f"{path}:{number}: calls {name}: OpenGL is called only in "
-                                    "render/ and scene/")
+                                    "candles/render/, candles/scene/ and GLApplication")
     return problems
 
 
@@ -275,7 +251,7 @@ def main(argv):
     nm = (options.get("--nm") or ["nm"])[0]
     gl_names = gl_entry_points(root)
     if not gl_names:
-        print("no GL entry points found in render/gl_api.h", file=sys.stderr)
+        print("no GL entry points found in candles/render/gl_api.h", file=sys.stderr)
         return 1
     problems = []
     count = 0

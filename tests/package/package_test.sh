@@ -36,8 +36,8 @@ install)
     run cmake --install "$build" --prefix "$prefix"
     for f in bin/candles bin/imgconv lib/libcandles_core.a lib/libcandles_image.a \
         lib/libcandles_render.a lib/libcandles_platform_sdl.a lib/libcandles_framework.a \
-        include/candles/render/gl_application.h include/candles/image/image.h \
-        include/candles/shell/shell.h include/candles/core/asset_path.h \
+        include/candles/framework/gl_application.h include/candles/image/image.h \
+        include/candles/framework/shell.h include/candles/core/asset_path.h \
         lib/cmake/candles/candlesConfig.cmake lib/cmake/candles/candlesConfigVersion.cmake \
         lib/pkgconfig/candles-image.pc lib/pkgconfig/candles-framework.pc \
         share/candles/lighting.shd share/candles/GaussianBlur.shd share/candles/Models/Candle.omdl \
@@ -132,7 +132,7 @@ deb)
     done
     contents=$(dpkg-deb -c "$deb")
     installed=$(sed -n 's/^CMAKE_INSTALL_PREFIX:[A-Z]*=//p' "$build/CMakeCache.txt")
-    for f in bin/candles bin/imgconv lib/libcandles_framework.a include/candles/render/gl_application.h \
+    for f in bin/candles bin/imgconv lib/libcandles_framework.a include/candles/framework/gl_application.h \
         lib/cmake/candles/candlesConfig.cmake share/candles/Textures/Fonts/Future.dds; do
         grep -q " \.$installed/$f\$" <<<"$contents" || fail "the package lacks $installed/$f"
     done

@@ -1,7 +1,7 @@
-// Keeps render/gl_entry_points.def in step with the code and with OpenGL:
+// Keeps candles/render/gl_entry_points.def in step with the code and with OpenGL:
 // every gl* function the sources call is in the list, and the core entries
 // are OpenGL 1.1 exactly, as the system's gl.h declares it, with all of its
-// constants in render/gl_api.h. The sources are read from the tree at run
+// constants in candles/render/gl_api.h. The sources are read from the tree at run
 // time, so the check sees tests, benchmarks and fuzzers as well as the
 // libraries.
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ const std::set<std::string> &listedNames() {
     static const std::set<std::string> names = {
 #define GL_CORE(ret, name, params) #name,
 #define GL_EXTENSION(group, ret, name, params) #name,
-#include "render/gl_entry_points.def"
+#include "candles/render/gl_entry_points.def"
     };
     return names;
 }
@@ -32,7 +32,7 @@ const std::set<std::string> &listedNames() {
 const std::vector<std::string> &coreNames() {
     static const std::vector<std::string> names = {
 #define GL_CORE(ret, name, params) #name,
-#include "render/gl_entry_points.def"
+#include "candles/render/gl_entry_points.def"
     };
     return names;
 }
@@ -202,7 +202,7 @@ std::vector<SourceFile> treeSources(const fs::path &root) {
 
 TEST(GLEntryPointList, MatchesTheCallsInTheTree) {
     const fs::path root = CANDLES_SOURCE_DIR;
-    ASSERT_TRUE(fs::exists(root / "render" / "gl_entry_points.def")) << root;
+    ASSERT_TRUE(fs::exists(root / "candles" / "render" / "gl_entry_points.def")) << root;
     std::vector<SourceFile> files = treeSources(root);
     ASSERT_GT(files.size(), 50u) << "the source tree was not found under " << root;
 
@@ -226,7 +226,7 @@ TEST(GLEntryPointList, MatchesTheCallsInTheTree) {
     for (const auto &c : called)
         EXPECT_TRUE(listedNames().count(c.first))
             << c.second << ": " << c.first
-            << " is called but is not in render/gl_entry_points.def; add its line there";
+            << " is called but is not in candles/render/gl_entry_points.def; add its line there";
 }
 
 // The part of the system's gl.h that declares OpenGL 1.0 and 1.1: what
@@ -312,7 +312,7 @@ TEST(GLEntryPointList, ApiHeaderHasEveryOpenGL11ConstantWithItsValue) {
     const std::string header = systemGL11Header();
     if (header.empty())
         GTEST_SKIP() << SYSTEM_GL_HEADER << " is missing or has no OpenGL 1.2 section";
-    std::ifstream in(fs::path(CANDLES_SOURCE_DIR) / "render" / "gl_api.h", std::ios::binary);
+    std::ifstream in(fs::path(CANDLES_SOURCE_DIR) / "candles" / "render" / "gl_api.h", std::ios::binary);
     std::ostringstream api;
     api << in.rdbuf();
     const auto ours = constantsOf(api.str(), true);
@@ -321,7 +321,7 @@ TEST(GLEntryPointList, ApiHeaderHasEveryOpenGL11ConstantWithItsValue) {
     for (const auto &c : theirs) {
         auto it = ours.find(c.first);
         if (it == ours.end())
-            ADD_FAILURE() << c.first << " is missing from render/gl_api.h";
+            ADD_FAILURE() << c.first << " is missing from candles/render/gl_api.h";
         else
             EXPECT_EQ(it->second, c.second) << c.first;
     }

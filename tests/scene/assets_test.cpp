@@ -4,9 +4,9 @@
 #include <candles/image/image.h>
 #include <candles/scene/model.h>
 #include "scene_fixture.h"
-#include <candles/shell/application.h>
+#include <candles/framework/application.h>
 #include <candles/core/file.h>
-#include <candles/interaction/default_font_internal.h>
+#include <candles/framework/default_font_internal.h>
 
 #include <cmath>
 #include <cstdio>

@@ -2,8 +2,8 @@
 // --frames, --fixed-step and --screenshot. The picture is checked where the
 // candles, flames and glow must be; each missing asset gives its outcome.
 #include <candles/image/image.h>
-#include <candles/interaction/timedemo_plot.h>
-#include <candles/interaction/frame_graph.h>
+#include <candles/framework/timedemo_plot.h>
+#include <candles/framework/frame_graph.h>
 #include <candles/scene/candle_app.h>
 #include <candles/scene/particle_system.h>
 #include "scene_fixture.h"

@@ -1,7 +1,7 @@
 #include "tests/support/test_settings.h"
 #include "tests/support/portable.h"
 
-#include <candles/shell/shell.h>
+#include <candles/framework/shell.h>
 
 #include <cstdio>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // The Win32 platform on its own (under Wine on the test run's X display):
 // the window's messages turned into the events a recording handler sees,
 // the message loop, the clipboard, display modes and the clocks.
-#include <candles/shell/platform.h>
+#include <candles/platform/platform.h>
 
 #include <windows.h>
 

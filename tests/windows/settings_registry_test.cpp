@@ -1,9 +1,9 @@
 // The settings in the registry (under Wine in the Windows build): REG_DWORD
 // values under HKEY_CURRENT_USER\Software\<folder>, only changed entries
 // written, FSAALevel read and never written, names in any case.
-#include <candles/shell/application.h>
-#include <candles/shell/settings_store.h>
-#include <candles/shell/shell.h>
+#include <candles/framework/application.h>
+#include <candles/framework/settings_store.h>
+#include <candles/framework/shell.h>
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 // cells: a white texture with coverage in alpha, and the .font glyph table.
 #pragma once
 
-#include <candles/interaction/font.h>
+#include <candles/framework/font.h>
 
 namespace candles {
 

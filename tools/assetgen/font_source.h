@@ -3,7 +3,7 @@
 // that every program has its overlay font wherever it is installed.
 #pragma once
 
-#include <candles/interaction/font.h>
+#include <candles/framework/font.h>
 
 namespace candles {
 

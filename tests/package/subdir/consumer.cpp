@@ -1,7 +1,7 @@
 // The smallest application on the framework, taken in by add_subdirectory.
 #include <candles/image/image.h>
-#include <candles/render/gl_application.h>
-#include <candles/shell/shell.h>
+#include <candles/framework/gl_application.h>
+#include <candles/framework/shell.h>
 
 using namespace candles;
 
