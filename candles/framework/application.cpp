@@ -358,6 +358,9 @@ void ShellEvents::handleWindowEvent(const WindowEvent &e) {
                 app->unload();
             app->exitGraphics();
         }
+        // The font's texture went with the device: the next window's load
+        // (or the built-in font after it) makes a new one.
+        app->fontTexture = -1;
         platform->destroyWindow();
         break;
     case EVENT_POS_CHANGED: {

@@ -134,6 +134,7 @@ bool GLApplication::exitGraphics() {
         delete renderer;
         renderer = nullptr;
     }
+    fontTexture = -1; // a handle of the device just deleted
     if (contextCreated) {
         platform->destroyGLContext();
         contextCreated = false;

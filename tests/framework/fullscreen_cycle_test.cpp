@@ -64,7 +64,14 @@ public:
     }
 
     bool drawFrame() override {
-        passes.back().font = fontTexture != -1;
+        // A texture of this window's device, not the 16 x 16 one load() made
+        // (a handle kept from the last window would name a dead texture or
+        // another one).
+        passes.back().font = fontTexture >= 0 &&
+                             unsigned(fontTexture) < renderer->textures.count &&
+                             renderer->textures[unsigned(fontTexture)].glTexture != 0 &&
+                             !renderer->textures[unsigned(fontTexture)].isRenderTarget &&
+                             renderer->textures[unsigned(fontTexture)].width > 16;
         glClearColor(0.2f, 0.1f, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return true;
