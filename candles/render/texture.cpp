@@ -155,7 +155,10 @@ bool RenderDevice::makeTextureRecord(Image *image, unsigned flags, TextureRecord
     r.nearest = (flags & TF_NEAREST) != 0;
     r.clampS = (flags & TF_CLAMP_S) != 0;
     r.clampT = (flags & TF_CLAMP_T) != 0;
-    r.anisotropy = (flags & TF_NO_ANISOTROPY) ? 1 : maxAnisotropy;
+    // Anisotropy chooses among mip levels; without them a driver may take
+    // its samples from level 0 alone, one tap per texel under the footprint
+    // (llvmpipe: a frame of seconds for a minified one-level texture).
+    r.anisotropy = (flags & TF_NO_ANISOTROPY) || !r.mipmapped ? 1 : maxAnisotropy;
     r.isRenderTarget = false;
     if (createTexture(r))
         return true;

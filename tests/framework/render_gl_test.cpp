@@ -219,8 +219,9 @@ TEST_F(RenderGLTest, TextureFlagsReadBack) {
     const GLint R = GL_REPEAT, C = GL_CLAMP_TO_EDGE;
     const Case cases[] = {
         {0, GL_TEXTURE_2D, 9, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, R, R, maxAnisotropy},
-        {TF_NO_MIPMAPS, GL_TEXTURE_2D, 1, GL_LINEAR, GL_LINEAR, R, R, maxAnisotropy},
-        {TF_NO_MIPMAPS | TF_NEAREST, GL_TEXTURE_2D, 1, GL_NEAREST, GL_NEAREST, R, R, maxAnisotropy},
+        // One level: nothing for anisotropy to choose among.
+        {TF_NO_MIPMAPS, GL_TEXTURE_2D, 1, GL_LINEAR, GL_LINEAR, R, R, 1},
+        {TF_NO_MIPMAPS | TF_NEAREST, GL_TEXTURE_2D, 1, GL_NEAREST, GL_NEAREST, R, R, 1},
         {TF_NEAREST, GL_TEXTURE_2D, 9, GL_LINEAR_MIPMAP_LINEAR, GL_NEAREST, R, R, maxAnisotropy},
         {TF_CLAMP_S | TF_NO_ANISOTROPY, GL_TEXTURE_2D, 9, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, C, R,
          1},
