@@ -46,6 +46,13 @@ struct MenuHolder {
     Menu *current;
 };
 
+// A key of the program's own on the Controls page: its label (without the
+// ": " the page puts after it) and the program's variable holding the key.
+struct ProgramKey {
+    String label;
+    int32_t *binding;
+};
+
 class Application {
 public:
     RenderDevice *renderer;
@@ -136,6 +143,13 @@ public:
 
     // Menu.
     void menuNavigate(unsigned key);
+    // Puts a key of the program's own on the Controls page, after the
+    // framework's: the entry "label: KEY" rebinds *binding as the others are
+    // rebound, and like them it starts at the value the program gives it
+    // (keys are not saved). Call it in init(); later calls add the entry at
+    // once. The program tests its key with keys[*binding] or in onKey.
+    void addKeyBinding(const char *label, int32_t *binding);
+    std::vector<ProgramKey> programKeys;
 
     // Font and overlay.
     bool loadFont(const char *fontFile, const char *textureFile);

@@ -12,7 +12,7 @@ namespace candles {
 
 bool waitingForKey = false;
 
-Menu::Menu() : parent(nullptr), selected(0) {}
+Menu::Menu() : parent(nullptr), selected(0), firstShown(0) {}
 
 Menu::~Menu() {
     for (unsigned i = 0; i < items.count; i++) {
@@ -37,6 +37,22 @@ unsigned Menu::addItem(const char *label, void *value, int kind) {
             setValueText(*item, name);
     }
     return items.add(item);
+}
+
+void Menu::shownRange(unsigned &first, unsigned &count) {
+    if (items.count <= MENU_ROWS_FIT) {
+        first = 0;
+        count = items.count;
+        return;
+    }
+    count = MENU_ROWS_SCROLLED;
+    if (selected < firstShown)
+        firstShown = selected;
+    else if (selected >= firstShown + count)
+        firstShown = selected - count + 1;
+    if (firstShown > items.count - count)
+        firstShown = items.count - count;
+    first = firstShown;
 }
 
 void Menu::setSubMenu(unsigned index, Menu *page) {
@@ -228,6 +244,16 @@ void Application::createMenus() {
     };
     for (const auto &b : bindings)
         controlsMenu->addItem(b.label, b.binding, MENU_KEY);
+    for (const ProgramKey &k : programKeys)
+        controlsMenu->addItem((k.label + ": ").c_str(), k.binding, MENU_KEY);
+}
+
+void Application::addKeyBinding(const char *label, int32_t *binding) {
+    if (!label || !binding)
+        return;
+    programKeys.push_back(ProgramKey{String(label), binding});
+    if (controlsMenu)
+        controlsMenu->addItem((programKeys.back().label + ": ").c_str(), binding, MENU_KEY);
 }
 
 bool Application::onMenuItem() {

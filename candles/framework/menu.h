@@ -24,11 +24,17 @@ struct MenuItem {
     bool checked;
 };
 
+// A page of up to MENU_ROWS_FIT entries shows them all; a longer one shows
+// MENU_ROWS_SCROLLED at a time, scrolled to keep the selected entry in view.
+const unsigned MENU_ROWS_FIT = 12;
+const unsigned MENU_ROWS_SCROLLED = 10;
+
 class Menu {
 public:
     Array<MenuItem *> items;
     Menu *parent;
     uint32_t selected;
+    uint32_t firstShown; // the first entry in view on a scrolled page
 
     Menu();
     ~Menu();
@@ -46,6 +52,9 @@ public:
 
     // The selected entry, or null on a page without entries.
     MenuItem *selectedItem() const { return selected < items.count ? items[selected] : nullptr; }
+    // The entries in view, [first, first + count): all of them on a page that
+    // fits, else MENU_ROWS_SCROLLED moved only as far as the selection needs.
+    void shownRange(unsigned &first, unsigned &count);
 };
 
 // Into the selected entry's sub-page, or up to the parent page.

@@ -45,13 +45,22 @@ void Application::drawOverlay() {
         drawFrameGraph(*this);
 
     if (menuOpen) {
-        const Menu *page = menus->current;
-        unsigned n = page->items.count;
+        Menu *page = menus->current;
+        unsigned first, n;
+        page->shownRange(first, n);
         // A page without entries draws no rows.
         if (n > 0) {
-            float h = std::min(0.98f / float(n), 0.12f);
+            bool scrolled = n < page->items.count;
+            // A scrolled page's rows leave room above and below them for the
+            // marks of the entries out of view.
+            float h = scrolled ? 0.08f : std::min(0.98f / float(n), 0.12f);
             float y = (1 - float(n) * h) / 2;
-            for (unsigned i = 0; i < n; i++) {
+            float markX = (1 - textWidth("...", -1) * 0.05f) / 2;
+            if (first > 0)
+                drawText("...", markX, y - 0.08f, 0.05f, 0.07f, 1, 1, 1);
+            if (first + n < page->items.count)
+                drawText("...", markX, y + float(n) * h + 0.01f, 0.05f, 0.07f, 1, 1, 1);
+            for (unsigned i = first; i < first + n; i++) {
                 const MenuItem *item = page->items[i];
                 float w = textWidth(item->text, -1);
                 float cw = w > 0 ? std::min(0.98f / w, 0.08f) : 0.08f;

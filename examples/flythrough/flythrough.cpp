@@ -1,7 +1,8 @@
 // flythrough: a camera path recorded and played back. Two rings of pillars
 // stand on a chequered plain in fog; the console command "fly 20" flies the
 // camera once round the avenue between them in 20 seconds (the lap time is
-// kept in the settings as LapSeconds, so a bare "fly" repeats it). The
+// kept in the settings as LapSeconds, so a bare "fly" repeats it), and the
+// L key (a key of its own, rebound in the menu's Controls page) does too. The
 // framework records whatever moves the camera, so
 //     fly 20
 //     demorec lap.dem
@@ -69,6 +70,7 @@ public:
     ShaderHandle shader = -1;
     int lapSeconds = 20; // saved as LapSeconds
     float lapStart = -1; // sceneTime the lap began at; -1 while not flying
+    int32_t lapKey = 'L'; // starts or stops a lap; rebound in Configure > Controls
 
     FlyThrough() { commandNames.add("fly"); }
 
@@ -77,6 +79,7 @@ public:
         lapSeconds = settings.getInteger("LapSeconds", lapSeconds);
         if (lapSeconds < 1 || lapSeconds > 3600)
             lapSeconds = 20; // a hand-edited file
+        addKeyBinding("Fly a lap", &lapKey); // the Controls page shows "Fly a lap: L"
         return true;
     }
     bool exit() override {
@@ -152,6 +155,13 @@ public:
                         vec3{0.95f, 0.8f, 0.55f});
             }
         return true;
+    }
+
+    void onKey(unsigned key, bool pressed) override {
+        bool first = pressed && !keys[key & 0xFFFF]; // not a repeat
+        GLApplication::onKey(key, pressed);
+        if (first && key == unsigned(lapKey))
+            lapStart = lapStart >= 0 ? -1 : sceneTime;
     }
 
     // "fly SECONDS" starts a lap of that many seconds, "fly" one of the

@@ -113,6 +113,66 @@ TEST_F(MenuTest, Binding) {
     EXPECT_NEAR(a->position.z, -210 + 102.4f, 1e-3);
 }
 
+TEST_F(MenuTest, ProgramKeysFollowTheFrameworksOnTheControlsPage) {
+    int32_t pauseKey = 'P', zoomKey = VK_F4;
+    a->addKeyBinding("Pause", &pauseKey); // before the pages exist, as init() does
+    a->createMenus();
+    a->addKeyBinding("Zoom: in", &zoomKey); // after: added at once; the last colon is the page's
+    unsigned n = a->controlsMenu->items.count;
+    ASSERT_EQ(n, 14u);
+    EXPECT_STREQ(a->controlsMenu->items[11]->text, "Screenshot: F9");
+    EXPECT_STREQ(a->controlsMenu->items[12]->text, "Pause: P");
+    EXPECT_STREQ(a->controlsMenu->items[13]->text, "Zoom: in: F4");
+
+    menuOpen = true;
+    a->menus->current = a->controlsMenu;
+    a->controlsMenu->selected = 12;
+    a->onKeyDown(VK_RETURN);
+    EXPECT_STREQ(a->controlsMenu->items[12]->text, "Pause: -?-");
+    a->onKeyDown('K');
+    EXPECT_STREQ(a->controlsMenu->items[12]->text, "Pause: K");
+    EXPECT_EQ(pauseKey, int('K'));
+    a->controlsMenu->selected = 13;
+    a->onKeyDown(VK_RETURN);
+    a->onKeyDown(VK_ESCAPE); // cancels, as for the framework's keys
+    EXPECT_STREQ(a->controlsMenu->items[13]->text, "Zoom: in: F4");
+    EXPECT_EQ(zoomKey, int(VK_F4));
+}
+
+TEST_F(MenuTest, LongPagesScrollToTheSelection) {
+    Menu page;
+    for (int i = 0; i < 15; i++)
+        page.addItem("x", nullptr, MENU_KEY);
+    struct Step {
+        int moves; // Down (+) or Up (-) presses from the last step
+        unsigned first;
+    };
+    // Down to the last row in view does not scroll; past it the view follows
+    // one entry at a time; Down from the last wraps to the top, Up from the
+    // first to the bottom.
+    const Step steps[] = {{0, 0},  {9, 0},  {1, 1},  {4, 5}, {-5, 5},
+                          {-5, 4}, {-4, 0}, {-1, 5}, {1, 0}};
+    for (const Step &s : steps) {
+        for (int i = 0; i < s.moves; i++)
+            page.next();
+        for (int i = 0; i < -s.moves; i++)
+            page.previous();
+        unsigned first, count;
+        page.shownRange(first, count);
+        SCOPED_TRACE(testing::Message() << "selected " << page.selected);
+        EXPECT_EQ(first, s.first);
+        EXPECT_EQ(count, MENU_ROWS_SCROLLED);
+    }
+    Menu fits;
+    for (unsigned i = 0; i < MENU_ROWS_FIT; i++)
+        fits.addItem("x", nullptr, MENU_KEY);
+    fits.selected = MENU_ROWS_FIT - 1;
+    unsigned first, count;
+    fits.shownRange(first, count);
+    EXPECT_EQ(first, 0u);
+    EXPECT_EQ(count, MENU_ROWS_FIT);
+}
+
 TEST_F(MenuTest, EscapeRestoresTheBinding) {
     a->createMenus();
     menuOpen = true;

@@ -177,6 +177,44 @@ TEST_F(OverlayDrawTest, TallAndWideMenus) {
     EXPECT_NEAR(a->drawn[0].x, 0.01f, 1e-6);
 }
 
+TEST_F(OverlayDrawTest, ScrolledMenuShowsTenRowsAndMarksTheRest) {
+    std::vector<std::string> labels;
+    for (int i = 0; i < 15; i++)
+        labels.push_back(std::string(1, char('a' + i)));
+    Menu *m = page(labels);
+    menuOpen = true;
+    struct Case {
+        unsigned selected;
+        bool above, below;
+        char firstRow;
+    };
+    const Case cases[] = {{0, false, true, 'a'}, {12, true, true, 'd'}, {14, true, false, 'f'}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.selected);
+        m->selected = c.selected;
+        a->drawn.clear();
+        a->drawOverlay();
+        std::vector<DrawnText> rows, marks;
+        for (const DrawnText &t : a->drawn)
+            (t.text == "..." ? marks : rows).push_back(t);
+        ASSERT_EQ(rows.size(), 10u);
+        EXPECT_EQ(rows[0].text, std::string(1, c.firstRow));
+        EXPECT_NEAR(rows[0].y, 0.1f, 1e-6);
+        EXPECT_NEAR(rows[9].y + rows[9].charHeight, 0.9f, 1e-5);
+        ASSERT_EQ(marks.size(), size_t(c.above) + size_t(c.below));
+        if (c.above) {
+            EXPECT_LT(marks[0].y + marks[0].charHeight, rows[0].y + 1e-6);
+        }
+        if (c.below) {
+            EXPECT_GT(marks.back().y, rows[9].y + rows[9].charHeight - 1e-6);
+        }
+        int yellow = 0;
+        for (const DrawnText &t : rows)
+            yellow += t.b == 0;
+        EXPECT_EQ(yellow, 1); // the selection is always in view
+    }
+}
+
 TEST_F(OverlayDrawTest, EmptyMenuPageDrawsNoRows) {
     page({});
     menuOpen = true;
