@@ -9,7 +9,8 @@
 #   P/share/candles/                the demo's shaders, model and textures, the
 #                                   framework's font: the installed data folder
 #   P/share/doc/candles/            the README, the licence, the guide, the
-#                                   reference and the example
+#                                   reference, the architecture, the benchmark
+#                                   results and the examples
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 set(CANDLES_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
@@ -50,6 +51,7 @@ install(DIRECTORY ${PROJECT_BINARY_DIR}/Models ${PROJECT_BINARY_DIR}/Textures
   DESTINATION ${CANDLES_DATA_DESTINATION})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
               ${PROJECT_SOURCE_DIR}/docs/framework.md ${PROJECT_SOURCE_DIR}/docs/reference.md
+              ${PROJECT_SOURCE_DIR}/docs/architecture.md ${PROJECT_SOURCE_DIR}/docs/benchmarks.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

@@ -44,7 +44,8 @@ install)
         share/candles/Models/CandleOccluder.omdl \
         share/candles/Textures/Particle.png share/candles/Textures/Fonts/Future.font \
         share/candles/Textures/Fonts/Future.dds share/doc/candles/framework.md \
-        share/doc/candles/reference.md share/doc/candles/README.md share/doc/candles/LICENSE; do
+        share/doc/candles/reference.md share/doc/candles/architecture.md \
+        share/doc/candles/benchmarks.md share/doc/candles/README.md share/doc/candles/LICENSE; do
         [ -f "$prefix/$f" ] || fail "not installed: $f"
     done
     for example in $examples; do
