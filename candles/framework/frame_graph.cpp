@@ -1,48 +1,15 @@
-// The frame-time graph: the ring of frame times and the chart drawn over the
-// scene, bars coloured by the 16.7 ms and 33.3 ms marks they pass.
+// The frame-time graph's record: the ring of frame times, its percentiles
+// and the chart's scale. The overlay draws the chart (overlay.cpp).
 #include <candles/framework/frame_graph.h>
 
-#include <candles/framework/overlay.h>
 #include <candles/framework/timedemo_plot.h>
-#include <candles/render/overlay_shapes.h>
-#include <candles/render/render_device.h>
-#include <candles/framework/application.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace candles {
 
 FrameGraph frameGraph;
-
-namespace {
-
-// The chart inside the graph's area: marks on the left, the caption below.
-const float CHART_LEFT = GRAPH_LEFT + 0.045f, CHART_RIGHT = GRAPH_RIGHT - 0.01f;
-const float CHART_TOP = GRAPH_TOP + 0.015f, CHART_BOTTOM = GRAPH_BOTTOM - 0.05f;
-const float LABEL_WIDTH = 0.011f, LABEL_HEIGHT = 0.025f;
-const float MARKS[2] = {1000.0f / 60, 1000.0f / 30};
-
-const float FAST_COLOR[3] = {0.3f, 0.9f, 0.3f};  // under 16.7 ms
-const float SLOW_COLOR[3] = {0.95f, 0.9f, 0.3f}; // under 33.3 ms
-const float SLOWER_COLOR[3] = {1.0f, 0.3f, 0.3f};
-const float MEDIAN_COLOR[3] = {0.3f, 0.8f, 1.0f};
-const float P99_COLOR[3] = {1.0f, 0.5f, 0.1f};
-
-float chartY(float milliseconds, float top) {
-    float f = std::min(milliseconds / top, 1.0f);
-    return CHART_BOTTOM - f * (CHART_BOTTOM - CHART_TOP);
-}
-
-// One pixel high: a thin quad costs a software rasterizer far less than a
-// multisampled line.
-OverlayShape horizontalLine(float y, const float color[3], float alpha) {
-    float pixel = clientHeight > 0 ? 1.0f / float(clientHeight) : 0.002f;
-    return OverlayShape{CHART_LEFT, y, CHART_RIGHT, y + pixel, color[0], color[1], color[2], alpha};
-}
-
-} // namespace
 
 void FrameGraph::add(float seconds) {
     times[next] = seconds;
@@ -62,63 +29,6 @@ float FrameGraph::scaleTop(float p99Milliseconds) {
     if (!(p99Milliseconds > 50))
         return 50;
     return std::min(50 * std::ceil(p99Milliseconds / 50), 1000.0f);
-}
-
-void drawFrameGraph(Application &a) {
-    const FrameGraph &g = frameGraph;
-    float median, p99;
-    g.percentiles(median, p99);
-    median *= 1000;
-    p99 *= 1000;
-    float top = FrameGraph::scaleTop(p99);
-
-    a.renderer->setBlending(BLEND_SRC_ALPHA, BLEND_ONE_MINUS_SRC_ALPHA, EQUATION_ADD);
-    a.renderer->setDepthFunc(-1);
-    a.renderer->setMask(30);
-    a.renderer->apply();
-
-    // One batch: a bar per frame, the oldest on the left and the newest at
-    // the right edge; then the base line, the two marks and the percentiles.
-    // No backing panel: filling it would cost a software rasterizer more
-    // than everything else together.
-    OverlayShape rects[FRAME_GRAPH_FRAMES + 5];
-    int n = 0;
-    float w = (CHART_RIGHT - CHART_LEFT) / FRAME_GRAPH_FRAMES;
-    float x = CHART_RIGHT - w * float(g.count);
-    for (int i = 0; i < g.count; i++, x += w) {
-        float ms = g.times[(g.next - g.count + i + FRAME_GRAPH_FRAMES) % FRAME_GRAPH_FRAMES] * 1000;
-        const float *c = ms < MARKS[0] ? FAST_COLOR : ms < MARKS[1] ? SLOW_COLOR : SLOWER_COLOR;
-        rects[n++] = OverlayShape{x, chartY(ms, top), x + w, CHART_BOTTOM, c[0], c[1], c[2], 0.9f};
-    }
-    const float grey[3] = {0.7f, 0.7f, 0.7f};
-    rects[n++] = horizontalLine(CHART_BOTTOM, grey, 0.8f);
-    for (float mark : MARKS)
-        rects[n++] = horizontalLine(chartY(mark, top), grey, 0.8f);
-    if (g.count > 0) {
-        rects[n++] = horizontalLine(chartY(median, top), MEDIAN_COLOR, 1);
-        rects[n++] = horizontalLine(chartY(p99, top), P99_COLOR, 1);
-    }
-    drawOverlayRects(rects, n);
-
-    applyTextState(a);
-    char text[32];
-    for (float mark : MARKS) {
-        std::snprintf(text, sizeof text, "%.1f", double(mark));
-        a.drawText(text, GRAPH_LEFT + 0.005f, chartY(mark, top) - LABEL_HEIGHT / 2, LABEL_WIDTH,
-                   LABEL_HEIGHT, 0.8f, 0.8f, 0.8f);
-    }
-    if (top > 50) {
-        std::snprintf(text, sizeof text, "%.0f", double(top));
-        a.drawText(text, GRAPH_LEFT + 0.005f, CHART_TOP - LABEL_HEIGHT / 2, LABEL_WIDTH,
-                   LABEL_HEIGHT, 0.8f, 0.8f, 0.8f);
-    }
-    float y = CHART_BOTTOM + 0.012f;
-    std::snprintf(text, sizeof text, "median %.1f ms", double(median));
-    a.drawText(text, CHART_LEFT, y, LABEL_WIDTH, LABEL_HEIGHT, MEDIAN_COLOR[0], MEDIAN_COLOR[1],
-               MEDIAN_COLOR[2]);
-    float x2 = CHART_LEFT + a.textWidth(text, -1) * LABEL_WIDTH + 0.02f;
-    std::snprintf(text, sizeof text, "99th %.1f ms", double(p99));
-    a.drawText(text, x2, y, LABEL_WIDTH, LABEL_HEIGHT, P99_COLOR[0], P99_COLOR[1], P99_COLOR[2]);
 }
 
 } // namespace candles

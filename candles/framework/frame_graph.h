@@ -32,7 +32,8 @@ const float GRAPH_LEFT = 0.60f, GRAPH_RIGHT = 0.98f;
 const float GRAPH_TOP = 0.02f, GRAPH_BOTTOM = 0.34f;
 
 // Draws the chart through the device and drawText; leaves the overlay's
-// text state (font texture, alpha blending) applied again.
+// text state (font texture, alpha blending) applied again. Drawn with the
+// rest of the overlay (overlay.cpp).
 void drawFrameGraph(Application &a);
 
 } // namespace candles

@@ -5,7 +5,7 @@
 // through EnumDisplaySettingsA/ChangeDisplaySettingsA, and the OpenGL context
 // with its pixel format (a throw-away "PFrmt" window asks the driver for its
 // WGL choosers first). The only file that sees <windows.h> besides the
-// registry settings; candles/render/gl_api.h never meets it, as both declare HDC.
+// registry settings.
 #include <candles/platform/platform.h>
 
 #include <candles/core/error_log.h>

@@ -3,7 +3,7 @@
 // WGL_ARB_multisample values.
 #include <candles/platform/wgl_pixel_format_internal.h>
 
-#include <candles/render/gl_api.h>
+#include <candles/core/extension_string.h>
 
 namespace candles {
 

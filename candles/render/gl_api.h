@@ -7,6 +7,8 @@
 // macros collide with these names.
 #pragma once
 
+#include <candles/core/extension_string.h>
+
 #include <cstddef>
 
 #if defined(_WIN32)
@@ -758,9 +760,6 @@ void loadCoreEntryPoints(GLProcLoader loader);
 // the window system's) and loads the entry points of the extensions found.
 void loadExtensions(const char *glExtensions, const char *windowSystemExtensions,
                     GLProcLoader loader);
-
-// True when name occurs in extensions followed by a space or the end.
-bool isExtensionSupported(const char *extensions, const char *name);
 
 // Every flag false (what the process starts with).
 void clearExtensionFlags();

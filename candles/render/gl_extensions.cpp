@@ -8,19 +8,6 @@
 
 namespace candles {
 
-bool isExtensionSupported(const char *extensions, const char *name) {
-    if (!extensions || !name || !*name)
-        return false;
-    size_t length = strlen(name);
-    const char *s = extensions;
-    while ((s = strstr(s, name)) != nullptr) {
-        s += length;
-        if (*s == ' ' || *s == '\0')
-            return true;
-    }
-    return false;
-}
-
 void loadCoreEntryPoints(GLProcLoader loader) {
     for (int i = 0; i < glCoreEntryPointCount; i++)
         *glCoreEntryPoints[i].pointer = loader(glCoreEntryPoints[i].name);

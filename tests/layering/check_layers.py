@@ -5,9 +5,11 @@
                   [--no-calls-into UPPER_LIBRARY LOWER_LIBRARY...] [--nm NM]
 
 Fails, naming the file and the line, when a file includes a header of a
-layer above its own, when a file other than the SDL platform (and its test)
-includes SDL, or when a file outside candles/render/ and candles/scene/ (and
-GLApplication) calls an OpenGL entry point. With --no-sdl, also when one of the given programs needs the
+layer above its own, when a platform file includes anything of the layers
+between the core and the platform, when an include of <candles/...> names
+no file at that path of the tree, when a file other than the SDL platform
+(and its test) includes SDL, or when a file outside candles/render/ and
+candles/scene/ (and GLApplication) calls an OpenGL entry point. With --no-sdl, also when one of the given programs needs the
 SDL library at run time. With --no-calls-into, also when one of the lower
 static libraries refers to a symbol that the upper one defines (a call up
 past the includes, such as a platform calling a shell function it declares
@@ -25,6 +27,10 @@ LAYERS = ["core", "image", "render", "platform", "framework", "scene", "tools"]
 # Files whose layer is not their folder's.
 FILE_LAYERS = {}
 
+# The platforms stand on the core alone, beside the image and render layers:
+# a window system needs neither.
+PLATFORM_NEEDS = {"core", "platform"}
+
 # The image tool is built on the image library alone.
 TOOL_LAYERS = {"tools/imgconv": "image"}
 
@@ -39,6 +45,8 @@ GL_FILES = {
 }
 
 SOURCE_FOLDERS = ["candles", "tools", "tests", "bench", "fuzz"]
+# Read only for their includes of the framework's headers.
+INCLUDE_ONLY_FOLDERS = ["examples"]
 SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cpp", ".inc", ".def")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -127,8 +135,8 @@ def gl_entry_points(root):
     return names
 
 
-def source_files(root):
-    for folder in SOURCE_FOLDERS:
+def source_files(root, folders=SOURCE_FOLDERS):
+    for folder in folders:
         for dirpath, dirnames, filenames in os.walk(os.path.join(root, folder)):
             dirnames.sort()
             for name in sorted(filenames):
@@ -151,10 +159,26 @@ def article(word):
     return "an" if word[0] in "aeiou" else "a"
 
 
-def check_file(root, path, gl_names):
+def missing_includes(root, path, text):
+    """An include of <candles/...> is the file at that path under the root,
+    in the tree as in an installed prefix."""
     problems = []
+    for number, line in enumerate(text.splitlines(), 1):
+        m = INCLUDE.match(line)
+        if m and m.group(1) == "<" and m.group(2).startswith(OWN) and \
+                not os.path.isfile(os.path.join(root, m.group(2))):
+            problems.append(f"{path}:{number}: includes <{m.group(2)}>: no such file in the tree")
+    return problems
+
+
+def read(root, path):
     with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
-        text = f.read()
+        return f.read()
+
+
+def check_file(root, path, gl_names):
+    text = read(root, path)
+    problems = missing_includes(root, path, text)
     own = layer_of(path)
     for number, line in enumerate(text.splitlines(), 1):
         m = INCLUDE.match(line)
@@ -171,6 +195,9 @@ def check_file(root, path, gl_names):
         if theirs and LAYERS.index(theirs) > LAYERS.index(own):
             problems.append(f"{path}:{number}: includes {included}: {article(own)} {own} file "
                             f"may not include {article(theirs)} {theirs} header")
+        elif own == "platform" and theirs and theirs not in PLATFORM_NEEDS:
+            problems.append(f"{path}:{number}: includes {included}: a platform file needs "
+                            f"nothing of the {theirs} layer")
     if home_folder(path) not in GL_FOLDERS and path not in GL_FILES:
         code = strip_comments_and_literals(text)
         for number, line in enumerate(code.splitlines(), 1):
@@ -258,6 +285,9 @@ def main(argv):
     for path in source_files(root):
         count += 1
         problems += check_file(root, path, gl_names)
+    for path in source_files(root, INCLUDE_ONLY_FOLDERS):
+        count += 1
+        problems += missing_includes(root, path, read(root, path))
     for program in programs:
         problem = needs_sdl(program)
         if problem:
