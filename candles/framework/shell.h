@@ -1,6 +1,10 @@
 // The program's entry: start-up, the window passes with their frame loops and
-// shutdown, for the application object `app` built during static
-// initialisation. main() is `return runApplication(argc, argv);`.
+// shutdown. main() is one line,
+//     return runApplication<MyApp>(argc, argv, "myapp");
+// which names the program and makes its application object; or, for a
+// program that builds `app` itself during static initialisation,
+//     setApplicationName("myapp");
+//     return runApplication(argc, argv);
 #pragma once
 
 #include <candles/core/messages.h>
@@ -8,6 +12,8 @@
 namespace candles {
 
 class WindowEventHandler;
+class Application;
+extern Application *app;
 
 int runApplication(int argc, char **argv);
 
@@ -36,6 +42,22 @@ void setApplicationName(const char *name, const char *company = nullptr,
                         const char *version = nullptr);
 const char *applicationName();
 const char *applicationVersion();
+
+// Names the application (setApplicationName), makes its object of class App
+// as `app`, and runs it; the shell deletes the object at shutdown. A program
+// that made `app` already gets status 1 and a line on standard error, since
+// there is one application object.
+template <class App>
+int runApplication(int argc, char **argv, const char *name, const char *company = nullptr,
+                   const char *version = nullptr) {
+    setApplicationName(name, company, version);
+    if (app) {
+        printError("runApplication<App> makes the application object, and one exists already");
+        return 1;
+    }
+    app = new App;
+    return runApplication(argc, argv);
+}
 // The settings folder's name under $XDG_CONFIG_HOME: the company, else the name.
 const char *settingsFolderName();
 

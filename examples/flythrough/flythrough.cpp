@@ -191,15 +191,9 @@ public:
     }
 };
 
-// The one application object, made before main() as the framework expects.
-struct Creator {
-    Creator() { app = new FlyThrough; }
-} creator;
-
 } // namespace
 
 int main(int argc, char **argv) {
     // Settings in $XDG_CONFIG_HOME/flythrough/settings.
-    setApplicationName("flythrough");
-    return runApplication(argc, argv);
+    return runApplication<FlyThrough>(argc, argv, "flythrough");
 }

@@ -178,11 +178,6 @@ public:
     }
 };
 
-// The one application object, made before main() as the framework expects.
-struct Creator {
-    Creator() { app = new ImageViewer; }
-} creator;
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -194,6 +189,5 @@ int main(int argc, char **argv) {
         argc--;
         argv++;
     }
-    setApplicationName("imageviewer");
-    return runApplication(argc, argv);
+    return runApplication<ImageViewer>(argc, argv, "imageviewer");
 }

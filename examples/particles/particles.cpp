@@ -185,14 +185,8 @@ public:
     }
 };
 
-// The one application object, made before main() as the framework expects.
-struct Creator {
-    Creator() { app = new Particles; }
-} creator;
-
 } // namespace
 
 int main(int argc, char **argv) {
-    setApplicationName("particles");
-    return runApplication(argc, argv);
+    return runApplication<Particles>(argc, argv, "particles");
 }

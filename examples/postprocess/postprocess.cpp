@@ -183,14 +183,8 @@ public:
     }
 };
 
-// The one application object, made before main() as the framework expects.
-struct Creator {
-    Creator() { app = new PostProcess; }
-} creator;
-
 } // namespace
 
 int main(int argc, char **argv) {
-    setApplicationName("postprocess");
-    return runApplication(argc, argv);
+    return runApplication<PostProcess>(argc, argv, "postprocess");
 }

@@ -119,15 +119,9 @@ public:
     }
 };
 
-// The one application object, made before main() as the framework expects.
-struct Creator {
-    Creator() { app = new Spinner; }
-} creator;
-
 } // namespace
 
 int main(int argc, char **argv) {
     // Settings in $XDG_CONFIG_HOME/spinner/settings; window class "spinner".
-    setApplicationName("spinner");
-    return runApplication(argc, argv);
+    return runApplication<Spinner>(argc, argv, "spinner");
 }

@@ -269,6 +269,33 @@ TEST_F(LifecycleTest, UnsetDisplayModeFallsBackToAWindow) {
     EXPECT_NE(config.read().find("Fullscreen=0\n"), std::string::npos);
 }
 
+// The one-line main: the name given, the object made of the class named and
+// deleted at shutdown; a second object is refused.
+TEST_F(LifecycleTest, RunApplicationOfAClassMakesItsObject) {
+    struct Named : TestApp {
+        bool init() override {
+            appLog.push_back(std::string("init as ") + applicationName());
+            return true;
+        }
+    };
+    delete app;
+    app = testApp = nullptr;
+    appLog.clear();
+    const char *args[] = {"test", "--frames", "2", nullptr};
+    EXPECT_EQ(runApplication<Named>(3, const_cast<char **>(args), "oneliner", "Orvax"), 0);
+    EXPECT_EQ(lifecycle(), "init as oneliner resetCamera createMenus initGraphics load unload "
+                           "exitGraphics exit destructor");
+    EXPECT_EQ(app, nullptr);
+
+    testApp = new TestApp();
+    app = testApp;
+    appLog.clear();
+    EXPECT_EQ(runApplication<Named>(3, const_cast<char **>(args), "oneliner", "Orvax"), 1);
+    EXPECT_EQ(app, testApp);
+    EXPECT_EQ(lifecycle(), "");
+    setApplicationName("candles", "Orvax");
+}
+
 TEST_F(LifecycleTest, InitFailureEndsAtOnceWithStatusOne) {
     testApp->initResult = false;
     EXPECT_EQ(run({}), 1);
