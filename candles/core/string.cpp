@@ -131,6 +131,51 @@ bool String::find(char c, unsigned pos, unsigned *index) const {
     return false;
 }
 
+namespace {
+
+// Widths and precisions beyond this drop their conversion (its argument is
+// still taken), so a format cannot ask for gigabytes.
+const long FORMAT_FIELD_LIMIT = 65535;
+
+// One conversion of printf's with its argument, whatever length it takes.
+template <class T> void appendPrintf(String &out, const char *spec, T value) {
+    char buffer[512];
+    int needed = std::snprintf(buffer, sizeof buffer, spec, value);
+    if (needed < 0)
+        return;
+    if (needed < int(sizeof buffer)) {
+        out.append(buffer, unsigned(needed));
+        return;
+    }
+    char *big = allocate(unsigned(needed) + 1);
+    std::snprintf(big, size_t(needed) + 1, spec, value);
+    out.append(big, unsigned(needed));
+    std::free(big);
+}
+
+// Digits from p on, or '*' for the next int argument; false past the limit.
+bool readField(const char *&p, va_list &args, long &value, bool &given) {
+    given = false;
+    value = 0;
+    if (*p == '*') {
+        p++;
+        given = true;
+        value = va_arg(args, int);
+        return value <= FORMAT_FIELD_LIMIT && value >= -FORMAT_FIELD_LIMIT;
+    }
+    bool fits = true;
+    while (*p >= '0' && *p <= '9') {
+        given = true;
+        if (value <= FORMAT_FIELD_LIMIT)
+            value = value * 10 + (*p - '0');
+        fits = fits && value <= FORMAT_FIELD_LIMIT;
+        p++;
+    }
+    return fits;
+}
+
+} // namespace
+
 void String::appendFormat(const char *format, ...) {
     va_list args;
     va_start(args, format);
@@ -143,52 +188,76 @@ void String::appendFormat(const char *format, ...) {
             append(run, unsigned(p - run));
         if (!*p)
             break;
-        char conversion = p[1];
+        p++;
+        // Flags, width and precision as printf's: "%-8s", "%05d", "%.2f",
+        // "%*d" (a negative width from the argument left-justifies, a
+        // negative precision is none).
+        char flags[8];
+        unsigned flagCount = 0;
+        while (*p && std::strchr("-+ 0#", *p)) {
+            if (flagCount < sizeof flags - 1)
+                flags[flagCount++] = *p;
+            p++;
+        }
+        long width, precision = 0;
+        bool hasWidth, hasPrecision = false, fits = readField(p, args, width, hasWidth);
+        if (hasWidth && width < 0) {
+            if (flagCount < sizeof flags - 1)
+                flags[flagCount++] = '-';
+            width = -width;
+        }
+        if (*p == '.') {
+            p++;
+            fits = readField(p, args, precision, hasPrecision) && fits;
+            // "%.f" is "%.0f"; a negative precision from '*' is none.
+            hasPrecision = precision >= 0;
+        }
+        flags[flagCount] = 0;
+        char conversion = *p;
         if (!conversion)
             break;
-        char buffer[512];
+        p++;
+        char spec[48];
+        int n = std::snprintf(spec, sizeof spec, "%%%s", flags);
+        if (hasWidth)
+            n += std::snprintf(spec + n, sizeof spec - size_t(n), "%ld", width);
+        if (hasPrecision)
+            n += std::snprintf(spec + n, sizeof spec - size_t(n), ".%ld", precision);
+        spec[n] = conversion;
+        spec[n + 1] = 0;
         switch (conversion) {
         case '%':
             append("%", 1);
             break;
-        case 'd':
-            std::snprintf(buffer, sizeof buffer, "%d", va_arg(args, int));
-            append(buffer);
-            break;
-        case 'X':
-            std::snprintf(buffer, sizeof buffer, "%X", va_arg(args, unsigned));
-            append(buffer);
-            break;
-        case 'x':
-            std::snprintf(buffer, sizeof buffer, "%x", va_arg(args, unsigned));
-            append(buffer);
-            break;
-        case 'f': {
-            double v = va_arg(args, double);
-            int needed = std::snprintf(buffer, sizeof buffer, "%f", v);
-            if (needed >= int(sizeof buffer)) {
-                char *big = allocate(unsigned(needed) + 1);
-                std::snprintf(big, size_t(needed) + 1, "%f", v);
-                append(big);
-                std::free(big);
-            } else {
-                append(buffer);
-            }
+        case 'd': {
+            int v = va_arg(args, int);
+            if (fits)
+                appendPrintf(*this, spec, v);
             break;
         }
-        case 'g':
-            std::snprintf(buffer, sizeof buffer, "%g", va_arg(args, double));
-            append(buffer);
+        case 'X':
+        case 'x': {
+            unsigned v = va_arg(args, unsigned);
+            if (fits)
+                appendPrintf(*this, spec, v);
             break;
+        }
+        case 'f':
+        case 'g': {
+            double v = va_arg(args, double);
+            if (fits)
+                appendPrintf(*this, spec, v);
+            break;
+        }
         case 's': {
-            const char *s = va_arg(args, const char *);
-            append(s ? s : "(null)");
+            const char *v = va_arg(args, const char *);
+            if (fits)
+                appendPrintf(*this, spec, v ? v : "(null)");
             break;
         }
         default:
             break;
         }
-        p += 2;
     }
     va_end(args);
 }

@@ -28,8 +28,10 @@ public:
     bool remove(unsigned pos, unsigned n);
     bool find(char c, unsigned pos, unsigned *index) const;
 
-    // Conversions: %% %d %X %x %f %g %s; no flags, width or precision. Any
-    // other character after '%' is dropped together with the '%'.
+    // Conversions: %% %d %X %x %f %g %s, each with printf's flags (- + space
+    // 0 #), width and precision ("%-8s", "%5d", "%.2f", "%*.*f"). Any other
+    // conversion character is dropped together with the '%' and what came
+    // between; a width or precision above 65535 drops its conversion.
     void appendFormat(const char *format, ...);
 
     const char *c_str() const { return data; }

@@ -389,7 +389,10 @@ void ShellEvents::handleWindowEvent(const WindowEvent &e) {
         app->onKey(e.key, false);
         break;
     case EVENT_CHAR:
-        app->consoleChar(static_cast<unsigned char>(e.key));
+        if (consoleOpen)
+            app->consoleChar(static_cast<unsigned char>(e.key));
+        else if (!menuOpen)
+            app->onChar(static_cast<unsigned char>(e.key));
         break;
     case EVENT_SYS_KEY_DOWN:
         if (e.altDown && e.key == VK_RETURN) {

@@ -117,6 +117,11 @@ public:
                           float r, float g, float b) = 0;
     virtual void drawOverlay();
     virtual bool captureScreenshot(Image &image) = 0;
+    // A typed character (the text of a key press, after the layout and
+    // Shift; byte codes of the system's code page) while neither the console
+    // nor the menu is open: text input of the program's own. The base does
+    // nothing.
+    virtual void onChar(unsigned char c);
 
     // Key dispatch, camera and mouse look.
     void onKeyDown(unsigned key);

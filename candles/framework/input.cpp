@@ -77,6 +77,8 @@ void Application::onKeyDown(unsigned key) {
 
 void Application::onKey(unsigned key, bool pressed) { keys[key & 0xFFFF] = pressed; }
 
+void Application::onChar(unsigned char) {}
+
 void Application::onMouseButton(int button, bool pressed) {
     if (button == 0)
         leftButton = pressed;

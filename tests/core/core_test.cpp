@@ -152,6 +152,48 @@ TEST(StringTest, AppendFormat) {
     EXPECT_GT(big.capacity, big.length);
 }
 
+template <class... Args> std::string formatted(const char *format, Args... args) {
+    String s("");
+    s.appendFormat(format, args...);
+    EXPECT_EQ(s.length, std::strlen(s.c_str()));
+    return s.c_str();
+}
+
+TEST(StringTest, AppendFormatWidthPrecisionAndFlags) {
+    struct Case {
+        const char *format;
+        std::string got, expected;
+    };
+    const Case cases[] = {
+        {"%.2f", formatted("%.2f", 3.14159), "3.14"},
+        {"tint %.3f", formatted("tint %.3f %.3f %.3f", 1.0, 0.6, 0.6), "tint 1.000 0.600 0.600"},
+        {"%8.3f", formatted("[%8.3f]", 2.5), "[   2.500]"},
+        {"%.f", formatted("%.f", 3.7), "4"},
+        {"%.10g", formatted("%.10g", 1.0 / 3), "0.3333333333"},
+        {"%5d", formatted("[%5d]", 42), "[   42]"},
+        {"%-5d", formatted("[%-5d]", 42), "[42   ]"},
+        {"%05d", formatted("%05d", -42), "-0042"},
+        {"%+d % d", formatted("%+d % d", 5, 5), "+5  5"},
+        {"%#x %4X", formatted("%#x %4X", 255, 10), "0xff    A"},
+        {"%-8s %8s", formatted("[%-8s][%8s]", "ab", "cd"), "[ab      ][      cd]"},
+        {"%.3s", formatted("%.3s", "abcdef"), "abc"},
+        {"%*d", formatted("[%*d]", 4, 7), "[   7]"},
+        {"%*d negative", formatted("[%*d]", -4, 7), "[7   ]"},
+        {"%.*f", formatted("%.*f", 1, 0.75), "0.8"},
+        {"%.*f negative", formatted("%.*f", -1, 0.5), "0.500000"},
+        // Unsupported conversions drop all they hold and take no argument; an
+        // oversized field drops its conversion but takes its argument.
+        {"%5q", formatted("a%5qb%d", 3), "ab3"},
+        {"%70000d", formatted("a%70000db%d", 5, 6), "ab6"},
+        {"%.70000f", formatted("a%.70000fb%d", 1.0, 6), "ab6"},
+        {"%5%", formatted("%5%"), "%"},
+        {"%600d", formatted("%600d", 1), std::string(599, ' ') + "1"},
+        {"%-3", formatted("x%-3"), "x"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.got, c.expected) << c.format;
+}
+
 struct Record {
     int a;
     float b;

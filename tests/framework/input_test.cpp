@@ -75,6 +75,43 @@ TEST_F(InputTest, KeyUpAlwaysReleases) {
     EXPECT_FALSE(a->keys[VK_UP]);
 }
 
+// Characters go to the open console, to nobody while the menu is open, and
+// otherwise to the program's onChar, control characters included.
+TEST_F(InputTest, TypedCharactersReachTheProgramWhileTheConsoleIsClosed) {
+    struct Typing : TestApp {
+        std::string typed;
+        void onChar(unsigned char c) override { typed += char(c); }
+    } typing;
+    typing.giveFont();
+    app = &typing;
+    struct Case {
+        bool console, menu;
+        const char *consoleText, *typed;
+    };
+    const Case cases[] = {
+        {false, false, "", "hi\b\r"},
+        {true, false, "hi", ""}, // control characters the font lacks are dropped there
+        {false, true, "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "console " << c.console << " menu " << c.menu);
+        consoleOpen = c.console;
+        menuOpen = c.menu;
+        typing.typed.clear();
+        typing.consoleLine.assign("");
+        typing.consoleCursor = 0;
+        for (unsigned char ch : std::string("hi\b\r")) {
+            WindowEvent e{};
+            e.type = EVENT_CHAR;
+            e.key = ch;
+            shellEvents().handleWindowEvent(e);
+        }
+        EXPECT_EQ(typing.typed, c.typed);
+        EXPECT_STREQ(typing.consoleLine.c_str(), c.consoleText);
+    }
+    app = a;
+}
+
 TEST_F(InputTest, EscapeReleasesThenCloses) {
     mouseCaptured = true;
     a->cursorVisible = false;
