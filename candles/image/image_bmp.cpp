@@ -4,6 +4,8 @@
 #include <candles/image/image.h>
 #include <candles/image/image_internal.h>
 
+#include <candles/core/file.h>
+
 namespace candles {
 
 using namespace imagedetail;
@@ -14,8 +16,8 @@ const int BMP_FILE_HEADER_SIZE = 14;
 const int BMP_INFO_HEADER_SIZE = 40;
 const int BMP_HEADER_SIZE = BMP_FILE_HEADER_SIZE + BMP_INFO_HEADER_SIZE;
 
-size_t bmpRowSize(int64_t width, int bytesPerPixel) {
-    return size_t((width * bytesPerPixel + 3) & ~int64_t(3));
+uint64_t bmpRowSize(int64_t width, int bytesPerPixel) {
+    return uint64_t((width * bytesPerPixel + 3) & ~int64_t(3));
 }
 
 } // namespace
@@ -43,23 +45,25 @@ bool Image::loadBMPFromMemory(const void *data, size_t size, bool rgbOrder, bool
         return false;
 
     // The colour table follows the information header, whatever its length.
-    size_t tableOffset = size_t(BMP_FILE_HEADER_SIZE) + (infoSize > uint32_t(BMP_INFO_HEADER_SIZE)
-                                                             ? size_t(infoSize)
-                                                             : size_t(BMP_INFO_HEADER_SIZE));
-    size_t tableEntries = 0;
+    // Offsets are summed in 64 bits: a header length near 2^32 must not wrap
+    // a 32-bit size_t back into the file and put the table before it.
+    uint64_t tableOffset = uint64_t(BMP_FILE_HEADER_SIZE) +
+                           (infoSize > uint32_t(BMP_INFO_HEADER_SIZE) ? infoSize
+                                                                      : BMP_INFO_HEADER_SIZE);
+    uint64_t tableEntries = 0;
     if (bits == 8)
         tableEntries = coloursUsed > 0 && coloursUsed < 256 ? coloursUsed : 256;
-    size_t rowsOffset = tableOffset + tableEntries * 4;
-    if (rowsOffset > size)
+    if (!spanInside(tableOffset, tableEntries * 4, size))
         return false;
+    size_t rowsOffset = size_t(tableOffset + tableEntries * 4);
     if (dataOffset >= rowsOffset && dataOffset <= size)
         rowsOffset = dataOffset;
 
     int fileBytesPerPixel = bits / 8;
-    size_t rowSize = bmpRowSize(w, fileBytesPerPixel);
+    size_t rowSize = size_t(bmpRowSize(w, fileBytesPerPixel));
     size_t rowData = size_t(w) * size_t(fileBytesPerPixel);
     // The last row's padding may be missing.
-    if (int64_t(rowSize) * (h - 1) + int64_t(rowData) > int64_t(size - rowsOffset))
+    if (!spanInside(rowsOffset, uint64_t(rowSize) * uint64_t(h - 1) + rowData, size))
         return false;
 
     ImageFormat fmt = bits == 32 ? Rgba8 : Rgb8;
@@ -69,7 +73,7 @@ bool Image::loadBMPFromMemory(const void *data, size_t size, bool rgbOrder, bool
     unsigned char table[256][3] = {};
     int r = rgbOrder ? 2 : 0, b = rgbOrder ? 0 : 2;
     for (size_t i = 0; i < tableEntries; i++) {
-        const unsigned char *entry = file + tableOffset + 4 * i;
+        const unsigned char *entry = file + size_t(tableOffset) + 4 * i;
         table[i][0] = entry[r];
         table[i][1] = entry[1];
         table[i][2] = entry[b];
@@ -104,13 +108,15 @@ bool Image::saveBMPToMemory(std::vector<unsigned char> &out, bool rgbOrder) cons
 
     int channels = getChannelCount(format);
     bool grey = format == Intensity8;
-    size_t rowSize = bmpRowSize(width, channels);
-    size_t imageBytes = rowSize * size_t(height);
-    size_t headerBytes = size_t(BMP_HEADER_SIZE) + (grey ? 1024 : 0);
+    // In 64 bits, so that the limit of the file's 32-bit size field holds on
+    // a 32-bit target too.
+    uint64_t rowSize = bmpRowSize(width, channels);
+    uint64_t imageBytes = rowSize * uint64_t(height);
+    uint64_t headerBytes = uint64_t(BMP_HEADER_SIZE) + (grey ? 1024 : 0);
     if (headerBytes + imageBytes > 0xFFFFFFFFu)
         return false;
 
-    out.assign(headerBytes + imageBytes, 0);
+    out.assign(size_t(headerBytes + imageBytes), 0);
     unsigned char *h = out.data();
     h[0] = 'B';
     h[1] = 'M';
@@ -129,7 +135,7 @@ bool Image::saveBMPToMemory(std::vector<unsigned char> &out, bool rgbOrder) cons
             memset(h + BMP_HEADER_SIZE + 4 * k, k, 4);
     }
 
-    writeRowsBottomUp(out.data() + headerBytes, rowSize, pixels, width, height, channels, rgbOrder);
+    writeRowsBottomUp(out.data() + headerBytes, size_t(rowSize), pixels, width, height, channels, rgbOrder);
     return true;
 }
 
