@@ -3,6 +3,7 @@
 // "demo.log"; and the --timedemo run built on the playback.
 #include <candles/framework/demo.h>
 
+#include <candles/core/file.h>
 #include <candles/image/image.h>
 #include <candles/framework/timedemo_plot.h>
 #include <candles/render/render_device.h>
@@ -24,26 +25,26 @@ Timedemo timedemo;
 
 static const unsigned RECORD_SIZE = 24;
 
+// A DemoFrame is its six floats in record order (its size is asserted).
+// Their bits are copied, never carried as float values: x87 floating point
+// (32-bit x86) quiets a signalling NaN on the way, and the record would not
+// read back as it was written.
 static void encodeFrame(const DemoFrame &frame, unsigned char *out) {
-    const float values[6] = {frame.position.x, frame.position.y, frame.position.z,
-                             frame.pitch,      frame.yaw,        frame.roll};
     for (int i = 0; i < 6; i++) {
         uint32_t bits;
-        std::memcpy(&bits, &values[i], 4);
+        std::memcpy(&bits, reinterpret_cast<const unsigned char *>(&frame) + 4 * i, 4);
         for (int b = 0; b < 4; b++)
             out[4 * i + b] = (unsigned char)(bits >> (8 * b));
     }
 }
 
-static DemoFrame decodeFrame(const unsigned char *in) {
-    float values[6];
+static void decodeFrame(const unsigned char *in, DemoFrame &frame) {
     for (int i = 0; i < 6; i++) {
         uint32_t bits = 0;
         for (int b = 0; b < 4; b++)
             bits |= uint32_t(in[4 * i + b]) << (8 * b);
-        std::memcpy(&values[i], &bits, 4);
+        std::memcpy(reinterpret_cast<unsigned char *>(&frame) + 4 * i, &bits, 4);
     }
-    return DemoFrame{vec3{values[0], values[1], values[2]}, values[3], values[4], values[5]};
 }
 
 static void releaseFrames(Application &a) {
@@ -63,7 +64,11 @@ bool readDemoFrames(FILE *file, DemoFrame **framesOut, uint32_t *countOut) {
     while (count < 0xFFFFFFFFu && std::fread(record, 1, RECORD_SIZE, file) == RECORD_SIZE) {
         if (count == capacity) {
             uint32_t grown = capacity ? (capacity > 0x7FFFFFFFu ? 0xFFFFFFFFu : capacity * 2) : 64;
-            void *p = std::realloc(frames, size_t(grown) * sizeof(DemoFrame));
+            // On a 32-bit target the bytes of 2^28 frames wrap to fewer than
+            // those already held.
+            size_t bytes = 0;
+            void *p = arrayBytes(grown, sizeof(DemoFrame), bytes) ? std::realloc(frames, bytes)
+                                                                  : nullptr;
             if (!p) {
                 std::free(frames);
                 return false;
@@ -71,7 +76,7 @@ bool readDemoFrames(FILE *file, DemoFrame **framesOut, uint32_t *countOut) {
             frames = static_cast<DemoFrame *>(p);
             capacity = grown;
         }
-        frames[count++] = decodeFrame(record);
+        decodeFrame(record, frames[count++]);
     }
     *framesOut = frames;
     *countOut = count;

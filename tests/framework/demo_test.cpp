@@ -4,6 +4,7 @@
 #include "temp_dir.h"
 #include "test_app.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -124,6 +125,25 @@ TEST_F(DemoTest, PartialRecordsAreIgnored) {
     }
     EXPECT_FALSE(a->loadDemo("missing.dem"));
     EXPECT_EQ(a->demoFrameCount, 0u);
+}
+
+// Every field comes back with the bits it was written with: signalling NaNs
+// too, which 32-bit x86's x87 floating point quiets when a float passes through it.
+TEST_F(DemoTest, RecordsReadBackBitForBit) {
+    const uint32_t fields[12] = {0x7F800001u, 0xFFBF2400u, 0x7FA00000u, 0x80000000u,
+                                 0x00000001u, 0x7F800000u, 0xFFC00000u, 0x807FFFFFu,
+                                 0x3F800000u, 0xFF800000u, 0x7F7FFFFFu, 0xFFFFFFFFu};
+    std::string bytes;
+    for (uint32_t f : fields)
+        for (int b = 0; b < 4; b++)
+            bytes += char(f >> (8 * b));
+    writeFile("bits.dem", bytes);
+    ASSERT_TRUE(a->loadDemo("bits.dem"));
+    ASSERT_EQ(a->demoFrameCount, 2u);
+    uint32_t got[12];
+    std::memcpy(got, a->demoFrames, sizeof got);
+    for (int i = 0; i < 12; i++)
+        EXPECT_EQ(got[i], fields[i]) << "field " << i;
 }
 
 TEST_F(DemoTest, RefusedDemoCommandsFailWithTheirConsoleResponse) {
