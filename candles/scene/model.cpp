@@ -224,6 +224,12 @@ bool Model::saveToMemory(std::vector<unsigned char> &out) const {
     put32(out, batches.count);
     for (unsigned i = 0; i < batches.count; i++) {
         const Batch &b = *batches[i];
+        // Counts whose bytes a size_t cannot hold (on a 32-bit target) name
+        // more than the arrays can, and would be written short.
+        size_t vertexBytes = 0, indexBytes = 0;
+        if (!arrayBytes(b.nVertices, b.vertexSize, vertexBytes) ||
+            !arrayBytes(b.nIndices, b.indexSize, indexBytes))
+            return false;
         if ((b.nVertices && b.vertexSize && !b.vertices) || (b.nIndices && !b.indices) ||
             checkBatch(b))
             return false;
@@ -241,12 +247,9 @@ bool Model::saveToMemory(std::vector<unsigned char> &out) const {
             put32(out, f.offset);
             put32(out, f.textureUnit);
         }
-        size_t vertexBytes = size_t(b.nVertices) * b.vertexSize;
         out.insert(out.end(), b.vertices, b.vertices + vertexBytes);
-        if (b.nIndices) {
-            size_t indexBytes = size_t(b.nIndices) * b.indexSize;
+        if (b.nIndices)
             out.insert(out.end(), b.indices, b.indices + indexBytes);
-        }
     }
     return true;
 }

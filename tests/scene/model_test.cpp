@@ -152,6 +152,15 @@ TEST(ModelReader, RefusesMalformedFilesAndStaysEmpty) {
         {"index count beyond the file", 0, AT_INDICES, 0x7FFFFFFF,
          "index data past the end of the file"},
         {"truncated index data", full - 1, 0, 0, "index data past the end of the file"},
+        // Counts whose bytes are 2^32 and a few: a 32-bit size_t would wrap
+        // them to fewer bytes than the file holds.
+        {"batch bytes of 2^32 + 8", 0, AT_BATCHES, 0x0AAAAAAB, "more batches than the file holds"},
+        {"format bytes of 2^32 + 4", 0, AT_FORMATS, 0x0CCCCCCD,
+         "attribute formats past the end of the file"},
+        {"vertex bytes of 2^32 + 16", 0, AT_VERTICES, 0x10000001,
+         "vertex data past the end of the file"},
+        {"index bytes of 2^32 + 2", 0, AT_INDICES, 0x80000001,
+         "index data past the end of the file"},
         {"attribute offset beyond the vertex", 0, AT_FORMAT1 + 12, 13,
          "attribute outside the vertex"},
         {"huge attribute offset", 0, AT_FORMAT1 + 12, 0xFFFFFFFE, "attribute outside the vertex"},
