@@ -12,14 +12,31 @@ FUZZ_OPTIONS=(-max_len=65536 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=128
 
 # fuzz_build ROOT BUILD_DIR: configures and builds the harnesses with clang
 # (ASan + UBSan) and writes their seeds to BUILD_DIR/fuzz-seeds/NAME. The
-# build's output goes to BUILD_DIR/fuzz-build.log, shown on failure.
+# build's output goes to BUILD_DIR/fuzz-build.log, shown on failure. With
+# FUZZ_M32=1 the harnesses are 32-bit x86 (clang -m32, Debian's i386
+# libraries, which scripts/build-m32.sh installs) on the recording platform,
+# the assets made by the native assetgen FUZZ_HOST_ASSETGEN, or one built in
+# BUILD_DIR/host.
 fuzz_build() {
-  local root=$1 build=$2 targets="fuzz_seeds" name
+  local root=$1 build=$2 targets="fuzz_seeds" name extra=()
   for name in $FUZZ_HARNESSES; do targets="$targets fuzz_$name"; done
   mkdir -p "$build"
-  if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  local assetgen=${FUZZ_HOST_ASSETGEN:-$build/host/bin/assetgen}
+  if [ "${FUZZ_M32:-0}" = 1 ]; then
+    extra=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-linux-gnu.cmake"
+      -DCANDLES_PLATFORM=fake -DCANDLES_EXAMPLES=OFF -DCANDLES_INSTALL=OFF
+      -DCANDLES_HOST_ASSETGEN="$assetgen")
+  fi
+  if ! { if [ "${FUZZ_M32:-0}" = 1 ] && [ -z "${FUZZ_HOST_ASSETGEN:-}" ]; then
+           cmake -S "$root" -B "$build/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+             -DCANDLES_PLATFORM=none -DCANDLES_TESTS=OFF -DCANDLES_BENCH=OFF \
+             -DCANDLES_EXAMPLES=OFF -DCANDLES_INSTALL=OFF &&
+             cmake --build "$build/host" -j"${FUZZ_JOBS:-8}" --target assetgen
+         fi &&
+         cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
            -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-           -DCANDLES_FUZZ=ON -DCANDLES_SANITIZE=ON -DCANDLES_TESTS=OFF -DCANDLES_BENCH=OFF &&
+           -DCANDLES_FUZZ=ON -DCANDLES_SANITIZE=ON -DCANDLES_TESTS=OFF -DCANDLES_BENCH=OFF \
+           "${extra[@]}" &&
          cmake --build "$build" -j"${FUZZ_JOBS:-8}" --target $targets; } >"$build/fuzz-build.log" 2>&1
   then
     echo "fuzz: building the harnesses failed:" >&2

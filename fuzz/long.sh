@@ -4,6 +4,7 @@
 # finds in CORPUS_DIR/findings. Prints one line per harness: executions,
 # rate, coverage and findings. Exits non-zero when anything was found.
 #   bash fuzz/long.sh MINUTES CORPUS_DIR [BUILD_DIR]     (BUILD_DIR: build-fuzz)
+# FUZZ_M32=1 builds and runs the 32-bit x86 harnesses instead (fuzz/common.sh).
 set -euo pipefail
 
 if [ $# -lt 2 ] || [ $# -gt 3 ] || ! [[ $1 =~ ^[0-9]+$ ]] || [ "$1" -lt 1 ]; then

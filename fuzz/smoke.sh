@@ -4,6 +4,7 @@
 # writers make. Exits non-zero on a finding; the input is left in
 # BUILD_DIR/fuzz-findings.
 #   bash fuzz/smoke.sh BUILD_DIR SECONDS_PER_HARNESS
+# FUZZ_M32=1 builds and runs the 32-bit x86 harnesses instead (fuzz/common.sh).
 set -euo pipefail
 
 if [ $# -ne 2 ]; then

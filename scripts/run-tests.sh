@@ -2,6 +2,7 @@
 # Installs what is missing, builds and runs every test: once in build/
 # (optimised), once in build-win64/ cross-built for Windows and run under
 # Wine (scripts/build-windows.sh; CANDLES_WINDOWS_I686=1 adds build-win32/),
+# the file readers' tests 32-bit in build-m32/ (scripts/build-m32.sh),
 # once in build-asan/ with AddressSanitizer and UndefinedBehaviorSanitizer,
 # then the fuzz smoke run. Tests run under
 # xvfb-run when there is no display, through scripts/ctest-retry.sh. Ends
@@ -65,6 +66,21 @@ for arch in $windows_archs; do
     fi
     [ "$rc" -eq 0 ] && [ -n "$line" ] || status=1
 done
+
+# The file readers' tests and fuzz harnesses built for 32-bit x86 with the
+# sanitizers (scripts/build-m32.sh, which installs what it needs itself).
+out=$(mktemp)
+JOBS=$jobs bash "$root/scripts/build-m32.sh" | tee "$out"
+rc=${PIPESTATUS[0]}
+line=$(grep -a -E '^build-m32: [0-9]+ tests, [0-9]+ failed' "$out" | tail -1)
+rm -f "$out"
+if [ -n "$line" ]; then
+    total=$(echo "$line" | sed -E 's/.*: ([0-9]+) tests, ([0-9]+) failed.*/\1/')
+    bad=$(echo "$line" | sed -E 's/.*: ([0-9]+) tests, ([0-9]+) failed.*/\2/')
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+fi
+[ "$rc" -eq 0 ] && [ -n "$line" ] || status=1
 
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -436,7 +436,10 @@ int runApplication(int argc, char **argv) {
     }
     bool ownPlatform = false;
     if (!platform) {
-#if defined(_WIN32)
+#if defined(CANDLES_NO_DEFAULT_PLATFORM)
+        printError("No platform: this build has no window system of its own");
+        return 1;
+#elif defined(_WIN32)
         platform = createWin32Platform();
 #else
         platform = createSDLPlatform();
