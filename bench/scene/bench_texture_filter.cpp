@@ -69,17 +69,17 @@ void drawFrame(TextureHandle texture, Scene scene) {
     dev->apply();
     glColor3f(1, 1, 1);
     if (scene == MAGNIFIED) {
-        loadOverlayMatrices();
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, 0);
-        glVertex2f(0, 0);
-        glTexCoord2f(1, 0);
-        glVertex2f(1, 0);
-        glTexCoord2f(1, 1);
-        glVertex2f(1, 1);
-        glTexCoord2f(0, 1);
-        glVertex2f(0, 1);
-        glEnd();
+        dev->setOverlayMatrices();
+        dev->beginPrimitives(GL_QUADS);
+        dev->texCoord(0, 0);
+        dev->vertex(0, 0);
+        dev->texCoord(1, 0);
+        dev->vertex(1, 0);
+        dev->texCoord(1, 1);
+        dev->vertex(1, 1);
+        dev->texCoord(0, 1);
+        dev->vertex(0, 1);
+        dev->endPrimitives();
     } else {
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();

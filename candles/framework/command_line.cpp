@@ -113,6 +113,7 @@ void printUsage(FILE *out) {
                  "  --capture DIR      with --fixed-step: every frame written to\n"
                  "                     DIR/frame00000.png upwards\n"
                  "  --headless         render off-screen, without a display (for scripts)\n"
+                 "  --gles             draw through an OpenGL ES 3.0 context\n"
                  "  --help             show this text\n"
                  "  --version          print the name and version and exit\n",
                  programName());
@@ -128,6 +129,7 @@ void resetCommandLine() {
     commandLine.plotFile = nullptr;
     commandLine.captureDir = nullptr;
     commandLine.headless = false;
+    commandLine.gles = false;
     commandLine.help = false;
     commandLine.version = false;
 }
@@ -146,6 +148,10 @@ bool parseCommandLine(int argc, char **argv) {
         }
         if (std::strcmp(option, "--headless") == 0) {
             commandLine.headless = true;
+            continue;
+        }
+        if (std::strcmp(option, "--gles") == 0) {
+            commandLine.gles = true;
             continue;
         }
         const char **file = nullptr;

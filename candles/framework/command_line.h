@@ -18,6 +18,7 @@ struct CommandLine {
     const char *plotFile = nullptr;       // the timedemo's frame times as a picture
     const char *captureDir = nullptr;     // every frame written there as frameNNNNN.png
     bool headless = false;                // render off-screen, without a display
+    bool gles = false;                    // draw through OpenGL ES 3.0
     bool help = false;                    // print the usage and exit
     bool version = false;                 // print the name and version and exit
 

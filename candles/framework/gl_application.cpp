@@ -3,6 +3,7 @@
 // the viewport, text drawing and the frame capture.
 #include <candles/framework/gl_application.h>
 
+#include <candles/framework/command_line.h>
 #include <candles/image/image.h>
 #include <candles/render/gl_api.h>
 #include <candles/render/overlay_shapes.h>
@@ -91,12 +92,16 @@ bool GLApplication::initGraphics() {
     bool created = false;
     int level = request.fsaaLevel;
     for (;;) {
-        if (platform->createGLContext(contextRequest(request, level))) {
+        GLContextRequest attempt = contextRequest(request, level);
+        attempt.gles = commandLine.gles;
+        if (platform->createGLContext(attempt)) {
             created = true;
             break;
         }
         if (level <= 0) {
-            created = platform->createGLContext(legacyRequest());
+            GLContextRequest legacy = legacyRequest();
+            legacy.gles = commandLine.gles;
+            created = platform->createGLContext(legacy);
             level = 0;
             break;
         }
@@ -115,11 +120,23 @@ bool GLApplication::initGraphics() {
     loadExtensions(glGetString ? reinterpret_cast<const char *>(glGetString(GL_EXTENSIONS))
                                : nullptr,
                    platform->windowSystemExtensions(), &platformProcAddress);
-    if (WGL_ARB_multisample && level > 0)
+    if (commandLine.gles) {
+        loadGLES3EntryPoints(&platformProcAddress);
+        if (!glCreateShader || !glUseProgram || !glBindFramebuffer) {
+            addError("The OpenGL ES context has no OpenGL ES 3.0 entry points");
+            platform->destroyGLContext();
+            contextCreated = false;
+            return false;
+        }
+    } else if (WGL_ARB_multisample && level > 0) {
         glEnable(GL_MULTISAMPLE_ARB);
+    }
     // Size events of the window's creation came before the context.
     glViewport(0, 0, clientWidth, clientHeight);
-    renderer = new GLRenderDevice(deviceContext, renderingContext);
+    if (commandLine.gles)
+        renderer = new GLESRenderDevice(deviceContext, renderingContext);
+    else
+        renderer = new GLRenderDevice(deviceContext, renderingContext);
     renderer->backBufferWidth = clientWidth;
     renderer->backBufferHeight = clientHeight;
     // Left as the driver has it unless asked for.
@@ -176,12 +193,11 @@ void GLApplication::onSize(int width, int height) {
 
 bool GLApplication::captureScreenshot(Image &image) {
     int w = clientWidth, h = clientHeight;
-    if (!contextCreated || w <= 0 || h <= 0)
+    if (!contextCreated || !renderer || w <= 0 || h <= 0)
         return false;
     size_t row = size_t(w) * 3;
     unsigned char *bottomUp = new unsigned char[row * size_t(h)];
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, bottomUp);
+    renderer->readPixels(w, h, bottomUp);
     unsigned char *topDown = new unsigned char[row * size_t(h)];
     for (int y = 0; y < h; y++)
         memcpy(topDown + size_t(y) * row, bottomUp + size_t(h - 1 - y) * row, row);
@@ -190,13 +206,14 @@ bool GLApplication::captureScreenshot(Image &image) {
     return true;
 }
 
-// A line (or lines, at LF) of bitmap-font glyphs as one batch of
-// immediate-mode quads in overlay coordinates.
+// A line (or lines, at LF) of bitmap-font glyphs as one batch of quads in
+// overlay coordinates.
 void GLApplication::drawText(const char *text, float x, float y, float charWidth, float charHeight,
                              float r, float g, float b) {
-    loadOverlayMatrices();
-    glColor3f(r, g, b);
-    glBegin(GL_QUADS);
+    RenderDevice &d = *renderer;
+    d.setOverlayMatrices();
+    d.setColor(r, g, b);
+    d.beginPrimitives(GL_QUADS);
     float lineStart = x;
     for (const unsigned char *c = reinterpret_cast<const unsigned char *>(text); *c; c++) {
         if (*c == '\n') {
@@ -206,17 +223,17 @@ void GLApplication::drawText(const char *text, float x, float y, float charWidth
         }
         const FontGlyph &glyph = fontGlyphs[*c];
         float w = glyph.ratio * charWidth;
-        glTexCoord2f(glyph.s0, glyph.t0);
-        glVertex2f(x, y);
-        glTexCoord2f(glyph.s1, glyph.t0);
-        glVertex2f(x + w, y);
-        glTexCoord2f(glyph.s1, glyph.t1);
-        glVertex2f(x + w, y + charHeight);
-        glTexCoord2f(glyph.s0, glyph.t1);
-        glVertex2f(x, y + charHeight);
+        d.texCoord(glyph.s0, glyph.t0);
+        d.vertex(x, y);
+        d.texCoord(glyph.s1, glyph.t0);
+        d.vertex(x + w, y);
+        d.texCoord(glyph.s1, glyph.t1);
+        d.vertex(x + w, y + charHeight);
+        d.texCoord(glyph.s0, glyph.t1);
+        d.vertex(x, y + charHeight);
         x += w;
     }
-    glEnd();
+    d.endPrimitives();
 }
 
 } // namespace candles

@@ -88,7 +88,7 @@ void drawFrameGraph(Application &a) {
         rects[n++] = horizontalLine(chartY(median, top), MEDIAN_COLOR, 1);
         rects[n++] = horizontalLine(chartY(p99, top), P99_COLOR, 1);
     }
-    drawOverlayRects(rects, n);
+    drawOverlayRects(*a.renderer, rects, n);
 
     applyTextState(a);
     char text[32];

@@ -39,6 +39,8 @@ struct GLContextRequest : BufferBits {
     // The last request, after every attribute request failed: the window
     // system's closest legacy format decides instead (ChoosePixelFormat).
     bool legacyChooser = false;
+    // An OpenGL ES 3.0 context instead of a desktop compatibility one.
+    bool gles = false;
 };
 
 // The events of the window, in the shell's terms (the Win32 messages the

@@ -36,6 +36,9 @@ typedef char GLcharARB;
 typedef unsigned int GLhandleARB;
 typedef ptrdiff_t GLintptrARB;
 typedef ptrdiff_t GLsizeiptrARB;
+typedef char GLchar;
+typedef ptrdiff_t GLintptr;
+typedef ptrdiff_t GLsizeiptr;
 
 // Window-system types of the WGL entry points; none are loaded on GLX.
 typedef int BOOL;
@@ -730,6 +733,30 @@ constexpr GLenum GL_DEPTH_ATTACHMENT_EXT = 0x8D00;
 constexpr GLenum GL_FRAMEBUFFER_EXT = 0x8D40;
 constexpr GLenum GL_RENDERBUFFER_EXT = 0x8D41;
 
+// OpenGL ES 3.0 names of the render device's GLES path.
+constexpr GLenum GL_TEXTURE0 = 0x84C0;
+constexpr GLenum GL_CONSTANT_COLOR = 0x8001;
+constexpr GLenum GL_ARRAY_BUFFER = 0x8892;
+constexpr GLenum GL_ELEMENT_ARRAY_BUFFER = 0x8893;
+constexpr GLenum GL_STREAM_DRAW = 0x88E0;
+constexpr GLenum GL_STATIC_DRAW = 0x88E4;
+constexpr GLenum GL_FRAGMENT_SHADER = 0x8B30;
+constexpr GLenum GL_VERTEX_SHADER = 0x8B31;
+constexpr GLenum GL_COMPILE_STATUS = 0x8B81;
+constexpr GLenum GL_LINK_STATUS = 0x8B82;
+constexpr GLenum GL_HALF_FLOAT = 0x140B;
+constexpr GLenum GL_TEXTURE_SWIZZLE_R = 0x8E42;
+constexpr GLenum GL_TEXTURE_SWIZZLE_G = 0x8E43;
+constexpr GLenum GL_TEXTURE_SWIZZLE_B = 0x8E44;
+constexpr GLenum GL_TEXTURE_SWIZZLE_A = 0x8E45;
+constexpr GLenum GL_MAX_TEXTURE_IMAGE_UNITS = 0x8872;
+constexpr GLenum GL_NUM_EXTENSIONS = 0x821D;
+constexpr GLenum GL_FRAMEBUFFER_COMPLETE = 0x8CD5;
+constexpr GLenum GL_COLOR_ATTACHMENT0 = 0x8CE0;
+constexpr GLenum GL_DEPTH_ATTACHMENT = 0x8D00;
+constexpr GLenum GL_FRAMEBUFFER = 0x8D40;
+constexpr GLenum GL_RENDERBUFFER = 0x8D41;
+
 // The entry points and flags of the list.
 #define GL_CORE(ret, name, params) extern ret(GL_STDCALL *name) params;
 #define GL_EXTENSION(group, ret, name, params) extern ret(GL_STDCALL *name) params;
@@ -760,6 +787,9 @@ void loadCoreEntryPoints(GLProcLoader loader);
 // the window system's) and loads the entry points of the extensions found.
 void loadExtensions(const char *glExtensions, const char *windowSystemExtensions,
                     GLProcLoader loader);
+
+// The OpenGL ES 3.0 entry points, for an ES context.
+void loadGLES3EntryPoints(GLProcLoader loader);
 
 // Every flag false (what the process starts with).
 void clearExtensionFlags();

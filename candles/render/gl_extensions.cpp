@@ -112,6 +112,8 @@ const WindowSystemRow windowSystemRows[] = {
 
 } // namespace
 
+void loadGLES3EntryPoints(GLProcLoader loader) { loadGroup("GL_ES_VERSION_3_0", loader); }
+
 void loadExtensions(const char *glExtensions, const char *windowSystemExtensions,
                     GLProcLoader loader) {
     for (const GLFlagRow &row : glFlagRows) {

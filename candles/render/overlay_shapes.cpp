@@ -1,31 +1,22 @@
-// Overlay rectangles as one batch of immediate-mode quads.
+// Overlay rectangles as one batch of quads through the render device.
 #include <candles/render/overlay_shapes.h>
 
-#include <candles/render/gl_api.h>
+#include <candles/render/render_device.h>
 
 namespace candles {
 
-void loadOverlayMatrices() {
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    // y grows downwards: (0, 0) is the top left of the client area.
-    glOrtho(0, 1, 1, 0, -1, 1);
-}
-
-void drawOverlayRects(const OverlayShape *rects, int count) {
-    loadOverlayMatrices();
-    glBegin(GL_QUADS);
+void drawOverlayRects(RenderDevice &device, const OverlayShape *rects, int count) {
+    device.setOverlayMatrices();
+    device.beginPrimitives(GL_QUADS);
     for (int i = 0; i < count; i++) {
         const OverlayShape &s = rects[i];
-        glColor4f(s.r, s.g, s.b, s.a);
-        glVertex2f(s.x0, s.y0);
-        glVertex2f(s.x1, s.y0);
-        glVertex2f(s.x1, s.y1);
-        glVertex2f(s.x0, s.y1);
+        device.setColor(s.r, s.g, s.b, s.a);
+        device.vertex(s.x0, s.y0);
+        device.vertex(s.x1, s.y0);
+        device.vertex(s.x1, s.y1);
+        device.vertex(s.x0, s.y1);
     }
-    glEnd();
+    device.endPrimitives();
 }
 
 } // namespace candles

@@ -2,6 +2,8 @@
 // operations that call OpenGL only when the cached value differs.
 #include <candles/render/render_device.h>
 
+#include <cstdint>
+
 namespace candles {
 
 GLenum textureTarget(TextureType type) {
@@ -23,7 +25,7 @@ RenderDevice::RenderDevice()
       selectedSrcFactor(-1), currentDstFactor(-1), selectedDstFactor(-1),
       currentBlendMode(EQUATION_ADD), selectedBlendMode(EQUATION_ADD),
       currentDepthFunc(DEPTH_LEQUAL), selectedDepthFunc(DEPTH_LEQUAL), currentMask(MASK_ALL),
-      selectedMask(MASK_ALL), rgbOrder(true), backBufferWidth(0), backBufferHeight(0),
+      selectedMask(MASK_ALL), rgbOrder(true), gles(false), backBufferWidth(0), backBufferHeight(0),
       watchShaderFiles(true), shaderWatcher(nullptr) {
     for (int u = 0; u < MAX_TEXTURE_UNITS; u++) {
         currentTextures[u] = -1;
@@ -499,6 +501,163 @@ void GLRenderDevice::unbindAllTextures() {
         if (GL_ARB_texture_cube_map)
             glBindTexture(GL_TEXTURE_CUBE_MAP_ARB, 0);
     }
+}
+
+void GLRenderDevice::setMatrices(const mat4 &projection, const mat4 &modelView) {
+    mat4 p = transpose(projection), mv = transpose(modelView);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(p.m);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(mv.m);
+}
+
+void GLRenderDevice::setOverlayMatrices() {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // y grows downwards: (0, 0) is the top left of the client area.
+    glOrtho(0, 1, 1, 0, -1, 1);
+}
+
+void GLRenderDevice::setIdentityMatrices() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void GLRenderDevice::pushTransform(const vec3 &t, float scale) {
+    glPushMatrix();
+    glTranslatef(t.x, t.y, t.z);
+    if (scale != 1)
+        glScalef(scale, scale, scale);
+}
+
+void GLRenderDevice::popTransform() { glPopMatrix(); }
+
+void GLRenderDevice::setColor(float r, float g, float b) { glColor3f(r, g, b); }
+
+void GLRenderDevice::setColor(float r, float g, float b, float a) { glColor4f(r, g, b, a); }
+
+void GLRenderDevice::beginPrimitives(GLenum mode) { glBegin(mode); }
+
+void GLRenderDevice::texCoord(float s, float t) { glTexCoord2f(s, t); }
+
+void GLRenderDevice::vertex(float x, float y) { glVertex2f(x, y); }
+
+void GLRenderDevice::endPrimitives() { glEnd(); }
+
+uint32_t GLRenderDevice::createBuffer(bool indices, const void *data, size_t size) {
+    if (!GL_ARB_vertex_buffer_object)
+        return 0;
+    GLenum target = indices ? GL_ELEMENT_ARRAY_BUFFER_ARB : GL_ARRAY_BUFFER_ARB;
+    GLuint buffer = 0;
+    glGenBuffersARB(1, &buffer);
+    glBindBufferARB(target, buffer);
+    glBufferDataARB(target, GLsizeiptrARB(size), data, GL_STATIC_DRAW_ARB);
+    glBindBufferARB(target, 0);
+    return buffer;
+}
+
+namespace {
+
+const GLenum clientArrayOf[4] = {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_TEXTURE_COORD_ARRAY,
+                                 GL_COLOR_ARRAY};
+
+void clientPointer(const VertexAttribute &a, GLsizei stride, const void *pointer) {
+    switch (a.attribute) {
+    case VERTEX_POSITION:
+        glVertexPointer(a.components, a.type, stride, pointer);
+        break;
+    case VERTEX_NORMAL:
+        glNormalPointer(a.type, stride, pointer);
+        break;
+    case VERTEX_TEXCOORD:
+        glTexCoordPointer(a.components, a.type, stride, pointer);
+        break;
+    default:
+        glColorPointer(a.components, a.type, stride, pointer);
+        break;
+    }
+}
+
+const void *attributePointer(const Mesh &m, const VertexAttribute &a) {
+    if (m.vertexBuffer)
+        return reinterpret_cast<const void *>(uintptr_t(a.offset));
+    return m.vertices ? static_cast<const unsigned char *>(m.vertices) + a.offset : nullptr;
+}
+
+} // namespace
+
+void GLRenderDevice::drawMesh(const Mesh &m) {
+    if (m.vertexBuffer)
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, m.vertexBuffer);
+    for (int j = 0; j < m.attributeCount; j++) {
+        const VertexAttribute &a = m.attributes[j];
+        if (a.attribute < VERTEX_POSITION || a.attribute > VERTEX_COLOR)
+            continue;
+        if (a.attribute == VERTEX_TEXCOORD)
+            glClientActiveTextureARB(GL_TEXTURE0_ARB + GLenum(a.textureUnit));
+        clientPointer(a, GLsizei(m.stride), attributePointer(m, a));
+        glEnableClientState(clientArrayOf[a.attribute]);
+    }
+    if (m.indexCount == 0) {
+        glDrawArrays(m.mode, 0, m.vertexCount);
+    } else {
+        const void *indices = m.indices;
+        if (m.indexBuffer != 0) {
+            glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, m.indexBuffer);
+            indices = nullptr;
+        }
+        glDrawElements(m.mode, m.indexCount, m.indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                       indices);
+        if (m.indexBuffer != 0)
+            glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+    }
+    for (int j = 0; j < m.attributeCount; j++) {
+        const VertexAttribute &a = m.attributes[j];
+        if (a.attribute < VERTEX_POSITION || a.attribute > VERTEX_COLOR)
+            continue;
+        if (a.attribute == VERTEX_TEXCOORD)
+            glClientActiveTextureARB(GL_TEXTURE0_ARB + GLenum(a.textureUnit));
+        glDisableClientState(clientArrayOf[a.attribute]);
+    }
+    if (m.vertexBuffer)
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+}
+
+// The arrays are set once for all the translations; indices are not used.
+void GLRenderDevice::drawMeshAt(const Mesh &m, const vec3 *translations, int count) {
+    int unit = 0;
+    for (int j = 0; j < m.attributeCount; j++)
+        if (m.attributes[j].attribute == VERTEX_TEXCOORD)
+            unit = m.attributes[j].textureUnit;
+    glClientActiveTextureARB(GL_TEXTURE0_ARB + GLenum(unit));
+    for (int j = 0; j < m.attributeCount; j++)
+        glEnableClientState(clientArrayOf[m.attributes[j].attribute & 3]);
+    if (m.vertexBuffer)
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, m.vertexBuffer);
+    for (int j = 0; j < m.attributeCount; j++)
+        clientPointer(m.attributes[j], GLsizei(m.stride), attributePointer(m, m.attributes[j]));
+    for (int i = 0; i < count; i++) {
+        pushTransform(translations[i], 1);
+        glDrawArrays(m.mode, 0, m.vertexCount);
+        popTransform();
+    }
+    if (m.vertexBuffer)
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    for (int j = 0; j < m.attributeCount; j++)
+        glDisableClientState(clientArrayOf[m.attributes[j].attribute & 3]);
+}
+
+void GLRenderDevice::setBlendColor(float r, float g, float b, float a) {
+    glBlendColorEXT(r, g, b, a);
+}
+
+void GLRenderDevice::readPixels(int width, int height, unsigned char *rgb) {
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
 }
 
 void GLRenderDevice::restoreBinding(GLenum target) {

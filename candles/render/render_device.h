@@ -95,6 +95,36 @@ struct TextureRecord {
     uint32_t glDepthBuffer;
 };
 
+// Vertex attributes of drawn geometry (the model file's numbering).
+const int VERTEX_POSITION = 0;
+const int VERTEX_NORMAL = 1;
+const int VERTEX_TEXCOORD = 2;
+const int VERTEX_COLOR = 3;
+
+struct VertexAttribute {
+    int attribute; // VERTEX_*
+    int components;
+    GLenum type;     // GL_FLOAT, or GL_UNSIGNED_BYTE (read as 0..1 for colours and normals)
+    unsigned offset; // bytes from the start of a vertex
+    int textureUnit; // texture coordinates: the unit they are for
+};
+
+// Vertices to draw, from a buffer of createBuffer or from client memory,
+// and their indices (16 or 32 bits) when they have any.
+struct Mesh {
+    GLenum mode; // GL_TRIANGLES, GL_QUADS, GL_TRIANGLE_STRIP, GL_LINES, GL_POINTS
+    const VertexAttribute *attributes;
+    int attributeCount;
+    unsigned stride;
+    const void *vertices;  // client copy; used when vertexBuffer is 0
+    uint32_t vertexBuffer; // 0: none
+    int vertexCount;
+    const void *indices; // client copy; used when indexBuffer is 0
+    uint32_t indexBuffer;
+    int indexCount; // 0: the vertices in order
+    int indexSize;  // 2 or 4
+};
+
 struct ShaderRecord {
     uint32_t program; // 0 marks a free slot
     uint32_t vertexShader;
@@ -133,6 +163,8 @@ public:
     int currentDepthFunc, selectedDepthFunc;
     int currentMask, selectedMask;
     bool rgbOrder;
+    // OpenGL ES 3.0 (WebGL 2) underneath instead of desktop OpenGL.
+    bool gles;
     // The window's client size, the viewport of changeRenderTarget(-1); the
     // application keeps it as the window is sized.
     int backBufferWidth, backBufferHeight;
@@ -177,6 +209,34 @@ public:
     virtual void changeMask(int mask) = 0;
     virtual void setVSync(bool on) = 0;
     virtual void applyAnisotropy(TextureHandle texture) = 0;
+
+    // Transforms: projection and model-view (row order, as mat4 keeps them)
+    // for the draws that follow. setOverlayMatrices gives overlay
+    // coordinates, (0, 0) top left and (1, 1) bottom right; the model-view
+    // transform can be moved and scaled for one draw between push and pop.
+    virtual void setMatrices(const mat4 &projection, const mat4 &modelView) = 0;
+    virtual void setOverlayMatrices() = 0;
+    virtual void setIdentityMatrices() = 0;
+    virtual void pushTransform(const vec3 &translation, float scale) = 0;
+    virtual void popTransform() = 0;
+    // The colour of vertices that bring none of their own; it stays.
+    virtual void setColor(float r, float g, float b) = 0;
+    virtual void setColor(float r, float g, float b, float a) = 0;
+    // Immediate geometry: beginPrimitives, then per vertex its texture
+    // coordinates and colour before its position, then endPrimitives.
+    virtual void beginPrimitives(GLenum mode) = 0;
+    virtual void texCoord(float s, float t) = 0;
+    virtual void vertex(float x, float y) = 0;
+    virtual void endPrimitives() = 0;
+    // A static vertex (or index) buffer with a copy of data; 0 when none can be made.
+    virtual uint32_t createBuffer(bool indices, const void *data, size_t size) = 0;
+    virtual void drawMesh(const Mesh &mesh) = 0;
+    // The same vertices once at each translation of the model-view transform.
+    virtual void drawMeshAt(const Mesh &mesh, const vec3 *translations, int count) = 0;
+    // The constant colour of the GL_CONSTANT_COLOR blend factors.
+    virtual void setBlendColor(float r, float g, float b, float a) = 0;
+    // The window's pixels, RGB, bottom row first.
+    virtual void readPixels(int width, int height, unsigned char *rgb) = 0;
 
     // Selection for the next apply.
     void setShader(ShaderHandle shader) { selectedShader = shader; }
@@ -296,11 +356,121 @@ public:
     void changeMask(int mask) override;
     void setVSync(bool on) override;
     void applyAnisotropy(TextureHandle texture) override;
+    void setMatrices(const mat4 &projection, const mat4 &modelView) override;
+    void setOverlayMatrices() override;
+    void setIdentityMatrices() override;
+    void pushTransform(const vec3 &translation, float scale) override;
+    void popTransform() override;
+    void setColor(float r, float g, float b) override;
+    void setColor(float r, float g, float b, float a) override;
+    void beginPrimitives(GLenum mode) override;
+    void texCoord(float s, float t) override;
+    void vertex(float x, float y) override;
+    void endPrimitives() override;
+    uint32_t createBuffer(bool indices, const void *data, size_t size) override;
+    void drawMesh(const Mesh &mesh) override;
+    void drawMeshAt(const Mesh &mesh, const vec3 *translations, int count) override;
+    void setBlendColor(float r, float g, float b, float a) override;
+    void readPixels(int width, int height, unsigned char *rgb) override;
 
-private:
+protected:
     // Rebinds the cached texture of the active unit after creation bound another.
     void restoreBinding(GLenum target);
     void uploadLevels(const TextureRecord &record, Image *image, GLenum uploadTarget);
+};
+
+// The device on OpenGL ES 3.0 (and WebGL 2): the transforms are uniforms,
+// geometry goes through buffers (a streaming one for what the caller keeps
+// in memory), built-in shaders stand for the texture combiners, and .shd
+// files compile as GLSL ES 3.00 through a prefix that supplies the desktop
+// built-in names they use. The context must be current and the ES entry
+// points loaded.
+class GLESRenderDevice : public GLRenderDevice {
+public:
+    GLESRenderDevice(void *deviceContext, void *renderingContext);
+    ~GLESRenderDevice() override;
+
+    bool createRenderTarget(TextureRecord &record) override;
+    bool createTexture(TextureRecord &record) override;
+    void releaseTexture(TextureRecord &record) override;
+    void unbindAllTextures() override;
+    bool createShader(ShaderRecord &record, const char *vertexText,
+                      const char *fragmentText) override;
+    void releaseShader(ShaderRecord &record) override;
+    void changeRenderTarget(TextureHandle target) override;
+    void assignSamplers() override;
+    void changeTextureUnit(int unit) override;
+    void setTextureLodBias(int unit, float bias) override;
+    void changeTexture(TextureHandle texture) override;
+    void changeTextureCombine(int colorMode, int alphaMode) override;
+    void changeShader(ShaderHandle shader) override;
+    void setShaderConstant1f(const char *name, float value) override;
+    void setShaderConstant2f(const char *name, const vec2 &value) override;
+    void setShaderConstant3f(const char *name, const vec3 &value) override;
+    void setShaderConstant4f(const char *name, const vec4 &value) override;
+    void setShaderConstant3x3f(const char *name, const float *value) override;
+    void setShaderConstant4x4f(const char *name, const mat4 &value) override;
+    void setShaderConstantArray3f(const char *name, const vec3 *values, int count) override;
+    void setShaderConstantArray4f(const char *name, const vec4 *values, int count) override;
+    void changeBlending(int srcFactor, int dstFactor, int mode) override;
+    void setMatrices(const mat4 &projection, const mat4 &modelView) override;
+    void setOverlayMatrices() override;
+    void setIdentityMatrices() override;
+    void pushTransform(const vec3 &translation, float scale) override;
+    void popTransform() override;
+    void setColor(float r, float g, float b) override;
+    void setColor(float r, float g, float b, float a) override;
+    void beginPrimitives(GLenum mode) override;
+    void texCoord(float s, float t) override;
+    void vertex(float x, float y) override;
+    void endPrimitives() override;
+    uint32_t createBuffer(bool indices, const void *data, size_t size) override;
+    void drawMesh(const Mesh &mesh) override;
+    void drawMeshAt(const Mesh &mesh, const vec3 *translations, int count) override;
+    void setBlendColor(float r, float g, float b, float a) override;
+    void readPixels(int width, int height, unsigned char *rgb) override;
+
+    // The GLSL ES 3.00 source the device compiles for one stage of a .shd
+    // file: version, precision, the declarations of the desktop built-ins
+    // the text uses, and the text with those names replaced.
+    static std::string translateShader(const char *text, bool fragment);
+
+private:
+    struct ImmediateVertex {
+        float x, y, z, s, t, r, g, b, a;
+    };
+    struct ProgramInfo {
+        int mvp, modelView, projection, normalMatrix; // uniform locations, -1 unused
+        unsigned matrixSerial;                        // the transforms it holds
+    };
+
+    mat4 projection, modelView;
+    std::vector<mat4> transformStack;
+    unsigned matrixSerial;
+    float color[4];
+    float currentTexCoord[2];
+    GLenum immediateMode;
+    std::vector<ImmediateVertex> immediate;
+    uint32_t streamBuffer, streamIndexBuffer, quadIndexBuffer;
+    size_t streamSize, streamIndexSize;
+    int quadIndexCount; // quads the quad index buffer covers
+    uint32_t builtinPrograms[2]; // vertex colour; vertex colour times texture unit 0
+    uint32_t builtinShaders[4];
+    uint32_t programInUse;
+    std::vector<std::pair<uint32_t, ProgramInfo>> programs;
+    unsigned enabledArrays; // bit per attribute location
+
+    ProgramInfo *programInfo(uint32_t program);
+    void registerProgram(uint32_t program);
+    // Selects the program of the draw (the built-in one when no shader is
+    // current) and gives it the transforms.
+    void prepareDraw();
+    void enableArrays(unsigned mask);
+    void setAttributes(const Mesh &mesh, const unsigned char *base);
+    void uploadStream(bool indices, const void *data, size_t size);
+    // Issues the draw; quads become triangles through indices.
+    void drawElementsOrArrays(const Mesh &mesh);
+    void ensureQuadIndices(int quads);
 };
 
 } // namespace candles

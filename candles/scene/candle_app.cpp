@@ -39,14 +39,6 @@ const char *const BLUR_H_DEFINES =
 const char *const BLUR_V_DEFINES =
     "#define INVSIZE vec2(0.0, 1.0 / 256.0)\n#define k 0.995\n#define bias 0.002\n";
 
-void loadMatrices(const mat4 &projection, const mat4 &modelView) {
-    mat4 p = transpose(projection), mv = transpose(modelView);
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(p.m);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(mv.m);
-}
-
 } // namespace
 
 void animateCandles(float time, vec3 positions[4]) {
@@ -134,14 +126,15 @@ bool CandleApp::exit() {
 }
 
 bool CandleApp::load() {
-    if (!GL_ARB_shader_objects || !GL_ARB_vertex_shader || !GL_ARB_fragment_shader ||
-        !GL_ARB_shading_language_100) {
+    // OpenGL ES 3.0 has shaders and the blend colour in its core.
+    if (!renderer->gles && (!GL_ARB_shader_objects || !GL_ARB_vertex_shader || !GL_ARB_fragment_shader ||
+        !GL_ARB_shading_language_100)) {
         addError(
             "No GLSL support (GL_ARB_shader_objects, GL_ARB_vertex_shader, GL_ARB_fragment_shader, "
             "GL_ARB_shading_language_100)\n");
         return false;
     }
-    if (!GL_EXT_blend_color) {
+    if (!renderer->gles && !GL_EXT_blend_color) {
         addError("No constant color blend support (GL_EXT_blend_color)\n");
         return false;
     }
@@ -162,8 +155,8 @@ bool CandleApp::load() {
     if ((particleTexture = renderer->loadTexture("../Textures/Particle.png", TF_NO_ANISOTROPY)) ==
         -1)
         return false;
-    candleModel->makeVertexBuffers();
-    occluderModel->makeVertexBuffers();
+    candleModel->makeVertexBuffers(*renderer);
+    occluderModel->makeVertexBuffers(*renderer);
 
     // The glow starts from black in every new window.
     renderer->changeRenderTarget(glowTarget);
@@ -199,7 +192,7 @@ bool CandleApp::drawFrame() {
     // frame's blurred glow, which the target's colour still holds.
     renderer->changeRenderTarget(glowTarget);
     glClear(GL_DEPTH_BUFFER_BIT);
-    loadMatrices(projection, modelView);
+    renderer->setMatrices(projection, modelView);
     // A candle is closed: its back faces lie behind its front faces, so
     // culling them leaves the same depth for half the rasterising.
     glEnable(GL_CULL_FACE);
@@ -234,7 +227,7 @@ bool CandleApp::drawFrame() {
     glFlush();
     endPass("clear");
 
-    loadMatrices(projection, modelView);
+    renderer->setMatrices(projection, modelView);
     glEnable(GL_CULL_FACE);
     drawCandles(true);
     glFlush();
@@ -244,16 +237,13 @@ bool CandleApp::drawFrame() {
     endPass("flames");
 
     // Composite: frame colour += glow * (1, 0.5, 0, 0).
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    renderer->setIdentityMatrices();
     renderer->setTexture(0, glowTarget);
     renderer->setDepthFunc(-1);
     renderer->setBlending(GL_CONSTANT_COLOR_EXT, BLEND_ONE, EQUATION_ADD);
     renderer->apply();
-    glBlendColorEXT(1, 0.5f, 0, 0);
-    glColor3f(1, 1, 1);
+    renderer->setBlendColor(1, 0.5f, 0, 0);
+    renderer->setColor(1, 1, 1);
     drawFullscreenQuad();
     endPass("composite");
     return true;
@@ -271,11 +261,9 @@ void CandleApp::drawCandles(bool lit) {
         renderer->setMask(1);
         renderer->apply();
         for (const vec3 &c : candlePositions) {
-            glPushMatrix();
-            glTranslatef(c.x, c.y, c.z);
-            glScalef(CANDLE_SCALE, CANDLE_SCALE, CANDLE_SCALE);
-            model->draw();
-            glPopMatrix();
+            renderer->pushTransform(c, CANDLE_SCALE);
+            model->draw(*renderer);
+            renderer->popTransform();
         }
         return;
     }
@@ -290,17 +278,12 @@ void CandleApp::drawCandles(bool lit) {
             renderer->changeBlending(BLEND_ONE, BLEND_ONE, EQUATION_ADD);
         for (int j = 0; j < 4; j++) {
             renderer->setShaderConstant3f("candlePos", candlePositions[j]);
-            candleModel->draw();
+            candleModel->draw(*renderer);
         }
     }
 }
 
 void CandleApp::drawFlames() {
-    glClientActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-
     // The view's right and up axes, so every quad faces the camera.
     vec3 right{modelView.m[0], modelView.m[1], modelView.m[2]};
     vec3 up{modelView.m[4], modelView.m[5], modelView.m[6]};
@@ -311,35 +294,36 @@ void CandleApp::drawFlames() {
     renderer->setMask(30); // depth-tested against the candles, never written
     renderer->apply();
 
-    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(vertices);
-    glVertexPointer(3, GL_FLOAT, sizeof(ParticleVertex), bytes);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(ParticleVertex), bytes ? bytes + 12 : nullptr);
-    glColorPointer(4, GL_FLOAT, sizeof(ParticleVertex), bytes ? bytes + 20 : nullptr);
-    GLsizei count = GLsizei(4 * flame->particles.count);
-    for (const vec3 &c : candlePositions) {
-        vec3 origin = c + FLAME_OFFSET;
-        glPushMatrix();
-        glTranslatef(origin.x, origin.y, origin.z);
-        glDrawArrays(GL_QUADS, 0, count);
-        glPopMatrix();
-    }
-
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
+    static const VertexAttribute layout[3] = {
+        {VERTEX_POSITION, 3, GL_FLOAT, 0, 0},
+        {VERTEX_TEXCOORD, 2, GL_FLOAT, 12, 0},
+        {VERTEX_COLOR, 4, GL_FLOAT, 20, 0},
+    };
+    Mesh m{};
+    m.mode = GL_QUADS;
+    m.attributes = layout;
+    m.attributeCount = 3;
+    m.stride = sizeof(ParticleVertex);
+    m.vertices = vertices;
+    m.vertexCount = int(4 * flame->particles.count);
+    vec3 origins[4];
+    for (int i = 0; i < 4; i++)
+        origins[i] = candlePositions[i] + FLAME_OFFSET;
+    renderer->drawMeshAt(m, origins, 4);
 }
 
 void CandleApp::drawFullscreenQuad() {
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
-    glEnd();
+    RenderDevice &d = *renderer;
+    d.beginPrimitives(GL_QUADS);
+    d.texCoord(0, 0);
+    d.vertex(-1, -1);
+    d.texCoord(1, 0);
+    d.vertex(1, -1);
+    d.texCoord(1, 1);
+    d.vertex(1, 1);
+    d.texCoord(0, 1);
+    d.vertex(-1, 1);
+    d.endPrimitives();
 }
 
 } // namespace candles

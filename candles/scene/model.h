@@ -11,6 +11,8 @@
 
 namespace candles {
 
+class RenderDevice;
+
 enum {
     ATTRIBUTE_POSITION = 0,
     ATTRIBUTE_NORMAL = 1,
@@ -99,11 +101,11 @@ public:
     ~VBOModel() override;
     Batch *createBatch() override;
 
-    // Copies every batch into buffer objects when GL_ARB_vertex_buffer_object
-    // is present; the client copies stay.
-    bool makeVertexBuffers();
-    // Sets only the client arrays it needs and undoes them after each batch.
-    void draw();
+    // Copies every batch into the device's buffer objects when it has
+    // them; the client copies stay.
+    bool makeVertexBuffers(RenderDevice &device);
+    // One mesh draw of the device per batch, with only the attributes it has.
+    void draw(RenderDevice &device);
 };
 
 // Bytes that attribute `f` occupies in a vertex, 0 for an invalid record.

@@ -262,9 +262,13 @@ TEST(DrawText, QuadsInOverlayCoordinates) {
     GLRecorder recorder;
     installGLRecorder(recorder);
     GLApplication g;
+    g.renderer = new GLRenderDevice(nullptr, nullptr);
+    recorder.clear();
     g.fontGlyphs[int('a')] = FontGlyph{0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
     g.fontGlyphs[int('b')] = FontGlyph{0.5f, 0.5f, 0.75f, 0.75f, 2};
     g.drawText("ab\na", 0.25f, 0.5f, 0.125f, 0.25f, 1, 0.5f, 0);
+    delete g.renderer;
+    g.renderer = nullptr;
     removeGLRecorder();
 
     std::vector<std::string> expected = {

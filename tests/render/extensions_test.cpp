@@ -124,7 +124,8 @@ TEST_F(LoadExtensions, NoStringsLoadOnlyThePixelFormatChooser) {
                                                "wglChoosePixelFormatARB"}));
     int table = 0;
     for (int i = 0; i < glExtensionEntryPointCount; i++)
-        if (strcmp(glExtensionEntryPoints[i].group, "GL_EXT_framebuffer_object") != 0)
+        if (strcmp(glExtensionEntryPoints[i].group, "GL_EXT_framebuffer_object") != 0 &&
+            strcmp(glExtensionEntryPoints[i].group, "GL_ES_VERSION_3_0") != 0)
             table++;
     EXPECT_EQ(table, 257);
 }

@@ -1,6 +1,7 @@
 // VBOModel::makeVertexBuffers and draw against the recording GL table:
 // buffers or client arrays, index sizes, primitive modes, and the client
 // state undone after every batch.
+#include <candles/render/render_device.h>
 #include <candles/scene/model.h>
 #include "scene_fixture.h"
 
@@ -63,10 +64,12 @@ std::vector<std::string> join(std::initializer_list<std::vector<std::string>> pa
 class ModelDraw : public RecorderTest {};
 
 TEST_F(ModelDraw, BuffersThenDrawFromThem) {
+    GLRenderDevice device(nullptr, nullptr);
+    rec.clear();
     VBOModel model;
     VBOBatch *b = static_cast<VBOBatch *>(addBatch(model, PRIMITIVE_TRIANGLES, 6, 2));
     rec.clear();
-    EXPECT_TRUE(model.makeVertexBuffers());
+    EXPECT_TRUE(model.makeVertexBuffers(device));
     EXPECT_EQ(b->vertexBuffer, 1u);
     EXPECT_EQ(b->indexBuffer, 2u);
     std::vector<std::string> uploads = rec.trace();
@@ -80,7 +83,7 @@ TEST_F(ModelDraw, BuffersThenDrawFromThem) {
                                                          address(b->indices), GL_STATIC_DRAW_ARB}));
 
     rec.clear();
-    model.draw();
+    model.draw(device);
     EXPECT_EQ(rec.trace(),
               join({{glCallText("glBindBufferARB", {GL_ARRAY_BUFFER_ARB, 1})},
                     arraySetup(0),
@@ -92,15 +95,17 @@ TEST_F(ModelDraw, BuffersThenDrawFromThem) {
 }
 
 TEST_F(ModelDraw, ClientArraysWithoutTheExtension) {
+    GLRenderDevice device(nullptr, nullptr);
+    rec.clear();
     install("GL_ARB_multitexture");
     VBOModel model;
     VBOBatch *b = static_cast<VBOBatch *>(addBatch(model, PRIMITIVE_QUADS, 4, 4));
     rec.clear();
-    EXPECT_TRUE(model.makeVertexBuffers());
+    EXPECT_TRUE(model.makeVertexBuffers(device));
     EXPECT_EQ(rec.calls.size(), 0u);
     EXPECT_EQ(b->vertexBuffer, 0u);
     EXPECT_EQ(b->indexBuffer, 0u);
-    model.draw();
+    model.draw(device);
     EXPECT_EQ(
         rec.trace(),
         join({arraySetup(address(b->vertices)),
@@ -109,6 +114,8 @@ TEST_F(ModelDraw, ClientArraysWithoutTheExtension) {
 }
 
 TEST_F(ModelDraw, PrimitiveModesAndUnindexedBatches) {
+    GLRenderDevice device(nullptr, nullptr);
+    rec.clear();
     const struct {
         uint32_t type;
         GLenum mode;
@@ -118,12 +125,12 @@ TEST_F(ModelDraw, PrimitiveModesAndUnindexedBatches) {
     for (const auto &c : cases)
         addBatch(model, c.type, 0, 2);
     rec.clear();
-    model.makeVertexBuffers();
+    model.makeVertexBuffers(device);
     EXPECT_EQ(rec.count("glGenBuffersARB"), 5u); // no index buffers
     for (unsigned i = 0; i < model.batches.count; i++)
         EXPECT_EQ(static_cast<VBOBatch *>(model.batches[i])->indexBuffer, 0u);
     rec.clear();
-    model.draw();
+    model.draw(device);
     std::vector<std::string> draws = rec.trace("glDrawArrays");
     ASSERT_EQ(draws.size(), 5u);
     for (size_t i = 0; i < 5; i++)
@@ -133,9 +140,11 @@ TEST_F(ModelDraw, PrimitiveModesAndUnindexedBatches) {
 }
 
 TEST_F(ModelDraw, EmptyModelDrawsNothing) {
+    GLRenderDevice device(nullptr, nullptr);
+    rec.clear();
     VBOModel model;
-    EXPECT_TRUE(model.makeVertexBuffers());
-    model.draw();
+    EXPECT_TRUE(model.makeVertexBuffers(device));
+    model.draw(device);
     EXPECT_EQ(rec.calls.size(), 0u);
 }
 
