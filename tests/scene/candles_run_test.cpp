@@ -418,6 +418,28 @@ TEST_F(CandlesRun, HeadlessDrawsTheFrameAWindowShows) {
     EXPECT_GT(pixelAt(headless, x, y).r, 200) << "a flame off-screen too";
 }
 
+TEST_F(CandlesRun, TheGLESPathDrawsTheFramesOfTheDefaultOne) {
+    // The same frame on an OpenGL ES 3.0 context: shaders for the
+    // combiners, buffers for the arrays, ES texture formats. With the frame
+    // graph, its bars, marks and labels are compared too.
+    for (const char *extra : {"", " --exec graph"}) {
+        SCOPED_TRACE(extra);
+        const std::string args = std::string("--headless --frames 120 --fixed-step 0.0166") + extra;
+        std::string errors;
+        ASSERT_EQ(runWith(args + " --screenshot ../default.png", &errors), 0) << errors;
+        ASSERT_EQ(runWith(args + " --gles --screenshot ../gles.png", &errors), 0) << errors;
+        Image desktop, gles;
+        ASSERT_TRUE(desktop.loadPNG((root / "default.png").c_str(), true, false));
+        ASSERT_TRUE(gles.loadPNG((root / "gles.png").c_str(), true, false));
+        ASSERT_EQ(gles.width, 800);
+        ASSERT_EQ(gles.height, 600);
+        ASSERT_EQ(gles.width, desktop.width);
+        ASSERT_EQ(gles.height, desktop.height);
+        ASSERT_EQ(gles.format, desktop.format);
+        EXPECT_GE(psnr(gles, desktop), 38);
+    }
+}
+
 // Settings the demo cannot use: one warning each, the default in force (an
 // 800-pixel window), and the default saved over the bad line, so that the
 // next run is silent.
