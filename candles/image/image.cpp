@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace candles {
@@ -270,12 +271,20 @@ bool Image::applyMipMapMode(MipMapMode mode, const char *name) {
             clear();
             return false;
         }
-        resize(newWidth, newHeight, Bilinear);
+        if (!resize(newWidth, newHeight, Bilinear)) {
+            clear();
+            return false;
+        }
     }
     if (levelCount == 0)
         levelCount = getFullLevelCount();
-    if (mode == BuildMipMaps)
-        createMipMaps();
+    // A format without mipmaps keeps its one level; a chain the process could
+    // not allocate (logged) fails the load.
+    unsigned errors = errorCount();
+    if (mode == BuildMipMaps && !createMipMaps() && errorCount() > errors) {
+        clear();
+        return false;
+    }
     return true;
 }
 
@@ -383,12 +392,10 @@ std::string byteCount(int64_t bytes) {
     return text;
 }
 
-} // namespace
-
-bool fitsMemoryLimit(int64_t bytes, int64_t w, int64_t h, ImageFormat format, int levels,
-                     const char *name, const char *what) {
-    if (bytes <= memoryLimit)
-        return true;
+// `"name": a W x H Format image of N levels needs B bytes`, naming the
+// operation `what` when there is no file.
+std::string imageNeeds(int64_t bytes, int64_t w, int64_t h, ImageFormat format, int levels,
+                       const char *name, const char *what) {
     int chain = 0;
     for (int64_t side = w > h ? w : h; side > 0 && chain < levels; side >>= 1)
         chain++;
@@ -397,10 +404,31 @@ bool fitsMemoryLimit(int64_t bytes, int64_t w, int64_t h, ImageFormat format, in
             " image";
     if (chain > 1)
         line += " of " + std::to_string(chain) + " levels";
-    line +=
-        " needs " + byteCount(bytes) + ", over the image memory limit of " + byteCount(memoryLimit);
+    return line + " needs " + byteCount(bytes);
+}
+
+} // namespace
+
+bool fitsMemoryLimit(int64_t bytes, int64_t w, int64_t h, ImageFormat format, int levels,
+                     const char *name, const char *what) {
+    if (bytes <= memoryLimit)
+        return true;
+    std::string line = imageNeeds(bytes, w, h, format, levels, name, what) +
+                       ", over the image memory limit of " + byteCount(memoryLimit);
     addError(line.c_str());
     return false;
+}
+
+unsigned char *newBuffer(int64_t bytes, bool zero, int64_t w, int64_t h, ImageFormat format,
+                         int levels, const char *name, const char *what) {
+    unsigned char *buffer = zero ? new (std::nothrow) unsigned char[size_t(bytes)]()
+                                 : new (std::nothrow) unsigned char[size_t(bytes)];
+    if (!buffer) {
+        std::string line = imageNeeds(bytes, w, h, format, levels, name, what) +
+                           ", more than the process could allocate";
+        addError(line.c_str());
+    }
+    return buffer;
 }
 
 bool allocateImage(Image &image, int64_t w, int64_t h, ImageFormat format, int levels, bool zero,
@@ -410,8 +438,9 @@ bool allocateImage(Image &image, int64_t w, int64_t h, ImageFormat format, int l
     int64_t bytes = chainBytes(int(w), int(h), format, levels);
     if (bytes <= 0 || !fitsMemoryLimit(bytes, w, h, format, levels, name, nullptr))
         return false;
-    unsigned char *buffer =
-        zero ? new unsigned char[size_t(bytes)]() : new unsigned char[size_t(bytes)];
+    unsigned char *buffer = newBuffer(bytes, zero, w, h, format, levels, name, nullptr);
+    if (!buffer)
+        return false;
     image.setPixels(buffer, int(w), int(h), format, true, false);
     image.levelCount = 0;
     return true;

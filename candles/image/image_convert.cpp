@@ -3,6 +3,8 @@
 #include <candles/image/image.h>
 #include <candles/image/image_internal.h>
 
+#include <new>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -129,7 +131,10 @@ bool Image::createMipMaps() {
         int64_t total = chainBytes(width, height, format, ALL_LEVELS);
         if (!fitsMemoryLimit(total, width, height, format, ALL_LEVELS, nullptr, "Building mipmaps"))
             return false;
-        unsigned char *grown = new unsigned char[size_t(total)];
+        unsigned char *grown =
+            newBuffer(total, false, width, height, format, ALL_LEVELS, nullptr, "Building mipmaps");
+        if (!grown)
+            return false;
         memcpy(grown, pixels, levelBytes);
         adoptPixels(*this, grown);
     }
@@ -163,7 +168,10 @@ bool Image::resize(int newWidth, int newHeight, ResizeFilter filter) {
     int64_t outBytes = int64_t(newWidth) * newHeight * c;
     if (!fitsMemoryLimit(outBytes, newWidth, newHeight, format, 1, nullptr, "Resizing"))
         return false;
-    unsigned char *out = new unsigned char[size_t(outBytes)];
+    unsigned char *out =
+        newBuffer(outBytes, false, newWidth, newHeight, format, 1, nullptr, "Resizing");
+    if (!out)
+        return false;
     unsigned char *dst = out;
     auto src = [&](int64_t x, int64_t y) {
         return pixels + (size_t(y) * size_t(W) + size_t(x)) * size_t(c);
@@ -247,7 +255,10 @@ bool Image::toNormalMap(bool rgbOrder, bool keepHeight) {
     if (!fitsMemoryLimit(outBytes, width, height, newFormat, levelCount, nullptr,
                          "Making a normal map"))
         return false;
-    unsigned char *out = new unsigned char[size_t(outBytes)];
+    unsigned char *out = newBuffer(outBytes, false, width, height, newFormat, levelCount, nullptr,
+                                   "Making a normal map");
+    if (!out)
+        return false;
 
     for (int level = 0; level < levelCount; level++) {
         const unsigned char *heights = getPixels(level);
@@ -291,8 +302,10 @@ bool Image::toGrayscale(bool rgbOrder, bool shrinkBuffer) {
     for (size_t i = 0; i < count; i++, src += c)
         pixels[i] = uint8_t((77 * src[r] + 151 * src[1] + 28 * src[b] + 128) >> 8);
     format = Intensity8;
-    if (shrinkBuffer) {
-        unsigned char *shrunk = new unsigned char[count];
+    // The grey bytes are in place already: without a smaller buffer the
+    // larger one is kept.
+    unsigned char *shrunk = shrinkBuffer ? new (std::nothrow) unsigned char[count] : nullptr;
+    if (shrunk) {
         memcpy(shrunk, pixels, count);
         adoptPixels(*this, shrunk);
     }

@@ -155,7 +155,10 @@ bool Image::decompress(bool rgbOrder) {
     int64_t outBytes = chainBytes(width, height, newFormat, levelCount);
     if (!fitsMemoryLimit(outBytes, width, height, newFormat, levelCount, nullptr, "Decompressing"))
         return false;
-    unsigned char *out = new unsigned char[size_t(outBytes)];
+    unsigned char *out = newBuffer(outBytes, false, width, height, newFormat, levelCount, nullptr,
+                                   "Decompressing");
+    if (!out)
+        return false;
     for (int level = 0; level < levelCount; level++) {
         decodeLevel(getPixels(level), getWidth(level), getHeight(level), format, rgbOrder,
                     out + getDataSize(0, level, newFormat), bpp);

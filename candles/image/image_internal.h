@@ -43,10 +43,17 @@ int64_t chainBytes(int w, int h, ImageFormat format, int levels);
 bool fitsMemoryLimit(int64_t bytes, int64_t w, int64_t h, ImageFormat format, int levels,
                      const char *name, const char *what);
 
+// A buffer of `bytes` (zeroed with `zero`) for a w × h image of `format`
+// with `levels` levels, or null when the process cannot have it: a 32-bit
+// one may find no block that large well inside the memory limit. The
+// refusal goes to the error log as fitsMemoryLimit's does.
+unsigned char *newBuffer(int64_t bytes, bool zero, int64_t w, int64_t h, ImageFormat format,
+                         int levels, const char *name, const char *what);
+
 // Gives `image` a buffer of `levels` levels (ALL_LEVELS: the complete chain)
 // of a w × h picture of `format`, leaving levelCount 0. Fails for a side
-// outside 1 … MAX_IMAGE_SIDE, or past the memory limit (logged, naming the
-// file `name`). With `zero` the buffer starts zeroed, so that decoding which
+// outside 1 … MAX_IMAGE_SIDE, past the memory limit or past what the process
+// can allocate (logged, naming the file `name`). With `zero` the buffer starts zeroed, so that decoding which
 // stops early leaves zeros.
 bool allocateImage(Image &image, int64_t w, int64_t h, ImageFormat format, int levels, bool zero,
                    const char *name);

@@ -134,6 +134,25 @@ TEST_F(ImageBudget, SmallPngOfTwoGibibytesIsRefusedBeforeAllocating) {
     removeTree(dir);
 }
 
+// A buffer inside the limit that the process cannot have is refused, with
+// its line in the log, rather than end the program: a 32-bit Windows
+// process has 2 GiB of address space, never a free block of nearly all of it.
+TEST_F(ImageBudget, BufferThatCannotBeAllocatedIsRefused) {
+#if defined(_WIN32) && !defined(_WIN64)
+    setImageMemoryLimit(int64_t(2047) << 20);
+    Bytes png = paletteWithTransparency(23168, 23160);
+    Image image;
+    EXPECT_FALSE(image.loadImageFromMemory(png.data(), png.size(), IMAGE_FILE_PNG, true, NoMipMaps,
+                                           "huge.png"));
+    EXPECT_EQ(image.pixels, nullptr);
+    ASSERT_EQ(errorCount(), 1u);
+    EXPECT_EQ(lastError(), "\"huge.png\": a 23168 x 23160 Rgba8 image needs 2146283520 bytes "
+                           "(2046.9 MiB), more than the process could allocate");
+#else
+    GTEST_SKIP() << "needs a 32-bit Windows process, whose address space has no 2 GiB block";
+#endif
+}
+
 // A small valid file of each kind, made by the writers (the PNG by hand, for
 // a palette that reads as Rgba8).
 struct LimitCase {

@@ -52,12 +52,16 @@ int usageError(const std::string &message) {
 
 std::string quoted(const char *name) { return std::string("\"") + name + "\""; }
 
-// The image library logs only a refusal for the memory limit: when a step
-// failed with one, that line is the reason.
+// The image library logs only a refusal for memory, the limit's or a buffer
+// the process could not get: when a step failed with one, that line is the
+// reason.
 bool refusedForMemory() { return errorCount() > 0; }
 
 int memoryFailure(const std::string &prefix) {
-    return fail(prefix + errorLine(errorCount() - 1) + "; --max-memory raises it");
+    std::string line = errorLine(errorCount() - 1);
+    if (line.find("over the image memory limit") != std::string::npos)
+        line += "; --max-memory raises it";
+    return fail(prefix + line);
 }
 
 const char *typeName(ImageFileType type) {
