@@ -51,6 +51,16 @@ void RenderDevice::reset() {
 }
 
 void RenderDevice::apply() {
+    // A handle this device never gave or has freed (one kept from the last
+    // window's device, say) selects nothing rather than a stale record.
+    if (selectedShader >= 0 &&
+        (unsigned(selectedShader) >= shaders.count || shaders[unsigned(selectedShader)].program == 0))
+        selectedShader = -1;
+    for (int u = 0; u < textureUnitCount; u++) {
+        TextureHandle t = selectedTextures[u];
+        if (t >= 0 && (unsigned(t) >= textures.count || textures[unsigned(t)].glTexture == 0))
+            selectedTextures[u] = -1;
+    }
     changeShader(selectedShader);
     assignSamplers();
     for (int u = 0; u < textureUnitCount; u++) {

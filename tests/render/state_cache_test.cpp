@@ -344,6 +344,36 @@ TEST_F(DeviceTest, DeletingACurrentTextureOrShaderLeavesNoStaleCache) {
     EXPECT_EQ(rec.trace("glBindTexture"), Trace{call("glBindTexture", {GL_TEXTURE_2D, 14})});
 }
 
+TEST_F(DeviceTest, HandlesNotOfThisDeviceSelectNothing) {
+    TextureHandle t = fakeTexture(11, Texture2D);
+    TextureHandle freed = fakeTexture(12, Texture2D);
+    ShaderHandle s = fakeShader(50);
+    dev->deleteTexture(freed);
+    struct Case {
+        const char *what;
+        TextureHandle texture;
+        ShaderHandle shader;
+    };
+    const Case cases[] = {
+        {"beyond the tables", 7, 3},
+        {"a freed slot", freed, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dev->setShader(s);
+        dev->setTexture(0, t);
+        dev->apply();
+        rec.clear();
+        dev->setShader(c.shader);
+        dev->setTexture(0, c.texture);
+        dev->apply();
+        EXPECT_EQ(dev->currentTextures[0], -1);
+        EXPECT_EQ(dev->currentShader, -1);
+        EXPECT_EQ(rec.trace("glDisable"), Trace{call("glDisable", {GL_TEXTURE_2D})});
+        EXPECT_EQ(rec.count("glBindTexture"), 0u);
+    }
+}
+
 TEST_F(DeviceTest, FinishDeletesFromTheHighestIndexDown) {
     fakeTexture(11, Texture2D);
     fakeTexture(12, Texture2D);

@@ -1,0 +1,350 @@
+#!/usr/bin/env python3
+"""Framework programs in a real window on the current X display, driven with
+xdotool and looked at through their pixels.
+
+Usage: window_programs_e2e.py CASE PROGRAM [ARGS...]
+  switch  (any program) the menu opened and closed in a window, in
+          fullscreen after Alt+Enter and in a window again after a second
+          Alt+Enter: its text must look the same each time (glyphs, not the
+          solid blocks of a font texture lost with the first window), and the
+          program must still be drawing after the switches (the menu shows
+          and goes again); then Escape closes it with status 0.
+  probe   tests/framework's window_probe: the switches with its own text
+          checked the same way and its moving square still moving; the
+          console opened and a command typed; its own key rebound on the
+          Controls page and pressed; characters typed outside the console; a
+          resize; Escape.
+Exit 77 (skipped) without xdotool, ImageMagick or a display. With
+CANDLES_E2E_SHOTS=DIR set the screenshots are kept there.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+temp = None
+process = None
+log_path = None
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    if process and process.poll() is None:
+        process.kill()
+        process.wait()
+    if log_path and os.path.exists(log_path):
+        with open(log_path, errors="replace") as f:
+            print("program output:\n" + f.read()[-4000:], file=sys.stderr)
+    sys.exit(1)
+
+
+def xdotool(*args, check=True):
+    result = subprocess.run(["xdotool"] + [str(a) for a in args], capture_output=True, text=True,
+                            timeout=30)
+    if check and result.returncode != 0:
+        fail("xdotool %s: %s" % (" ".join(map(str, args)), result.stderr.strip()))
+    return result.stdout.strip()
+
+
+def wait_for(condition, timeout, what):
+    end = time.time() + timeout
+    while time.time() < end:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.1)
+    fail("timed out waiting for " + what)
+
+
+def output():
+    with open(log_path, errors="replace") as f:
+        return f.read()
+
+
+def passes():
+    return re.findall(r"^shell: window pass (\w+) (\d+)x(\d+)$", output(), re.M)
+
+
+class Window:
+    """The program's live window: found by pid, focused, read back."""
+
+    def __init__(self):
+        self.id = None
+
+    def find(self):
+        def search():
+            if process.poll() is not None:
+                fail("the program ended early with status %d" % process.returncode)
+            for w in xdotool("search", "--onlyvisible", "--pid", process.pid, check=False).split():
+                if xdotool("getwindowgeometry", w, check=False):
+                    return w
+            return None
+        self.id = wait_for(search, 60, "the program's window")
+
+        # Keys sent while the window is being mapped can be lost: focus it
+        # and wait until it has it, and until frames run (the title shows the
+        # client size once the window has a size).
+        def focused():
+            xdotool("windowfocus", "--sync", self.id, check=False)
+            return xdotool("getwindowfocus", check=False) == self.id
+        wait_for(focused, 30, "the keyboard focus")
+        wait_for(lambda: re.fullmatch(r"\d+x\d+", xdotool("getwindowname", self.id, check=False)),
+                 30, "the window's title")
+        time.sleep(1.0)
+
+    def size(self):
+        geometry = xdotool("getwindowgeometry", "--shell", self.id)
+        values = dict(line.split("=") for line in geometry.splitlines() if "=" in line)
+        return int(values["WIDTH"]), int(values["HEIGHT"]), int(values["X"]), int(values["Y"])
+
+    def pixels(self, name):
+        """(width, height, RGB bytes) of what the screen shows in the window."""
+        width, height, x, y = self.size()
+        png = os.path.join(temp, name + ".png")
+        for _ in range(20):
+            shot = subprocess.run(["import", "-window", "root", "-crop",
+                                   "%dx%d+%d+%d" % (width, height, x, y), "+repage", png],
+                                  capture_output=True, timeout=30)
+            if shot.returncode == 0:
+                break
+            time.sleep(0.3)
+        else:
+            fail("import: " + shot.stderr.decode(errors="replace"))
+        shots = os.environ.get("CANDLES_E2E_SHOTS")
+        if shots:
+            os.makedirs(shots, exist_ok=True)
+            shutil.copy(png, os.path.join(shots, name + ".png"))
+        raw = subprocess.run(["convert", png, "-depth", "8", "rgb:-"], capture_output=True,
+                             timeout=30).stdout
+        if len(raw) != width * height * 3:
+            fail("%s: %d bytes for %dx%d" % (name, len(raw), width, height))
+        return width, height, raw
+
+    def key(self, *keys):
+        for k in keys:
+            xdotool("key", "--clearmodifiers", k)
+            time.sleep(0.25)
+
+    def type(self, text):
+        xdotool("type", "--delay", 60, text)
+        time.sleep(0.3)
+
+
+def text_pixels(shot, box):
+    """In box, given in fractions of the window (x0, y0, x1, y1): the share
+    of its pixels in the text colours (white, or the menu's yellow), and the
+    longest horizontal run of them as a fraction of the window's width."""
+    width, height, raw = shot
+    x0, y0, x1, y1 = (int(box[0] * width), int(box[1] * height), int(box[2] * width),
+                      int(box[3] * height))
+    count = longest = 0
+    for y in range(y0, y1):
+        row = raw[(y * width + x0) * 3:(y * width + x1) * 3]
+        run = 0
+        for i in range(0, len(row), 3):
+            r, g, b = row[i], row[i + 1], row[i + 2]
+            if r > 235 and g > 235 and (b > 235 or b < 40):
+                count += 1
+                run += 1
+                longest = max(longest, run)
+            else:
+                run = 0
+    return count / float((x1 - x0) * (y1 - y0)), longest / float(width)
+
+
+def bright(shot, box):
+    return text_pixels(shot, box)[0]
+
+
+def toggle(window, count):
+    """Alt+Enter until the program has made count window passes; sent again
+    when it was lost (another window took the focus)."""
+    for _ in range(5):
+        window.key("alt+Return")
+        end = time.time() + 5
+        while time.time() < end and len(passes()) < count:
+            time.sleep(0.1)
+        if len(passes()) >= count:
+            window.find()
+            return
+        window.find()
+    fail("Alt+Enter made no window pass %d" % count)
+
+
+MENU_BOX = (0.1, 0.3, 0.9, 0.7)  # the root page's three rows
+
+
+# Glyph strokes are thin: no run of text colour in them is longer than a
+# letter is wide. The solid blocks a lost font texture draws instead run the
+# width of a word.
+LONGEST_STROKE = 0.12
+
+
+def menu_text(window, name):
+    """The menu's text share in its box (with the menu open less without);
+    fails if the menu's text is drawn as blocks, and if it is not drawn,
+    which would mean the program no longer draws."""
+    closed = bright(window.pixels(name + "-closed"), MENU_BOX)
+    window.key("F1")
+    time.sleep(0.8)
+    shown, longest = text_pixels(window.pixels(name + "-menu"), MENU_BOX)
+    window.key("F1")
+    time.sleep(0.5)
+    if shown - closed < 0.01:
+        fail("%s: no menu shown after F1 (text share %.4f, %.4f without it)" %
+             (name, shown, closed))
+    if longest > LONGEST_STROKE:
+        fail("%s: the menu's text has solid runs %.2f of the window wide: blocks, not glyphs" %
+             (name, longest))
+    return shown - closed
+
+
+def check_like(what, value, reference):
+    # The same text covers about the same share of its box at any size.
+    if not (0.6 * reference <= value <= 1.5 * reference):
+        fail("%s: text covers %.4f of its box, against %.4f in the first window" %
+             (what, value, reference))
+
+
+def switches(window, own_text=None):
+    """Windowed, fullscreen, windowed: the menu's text (and own_text(name)'s
+    share) alike in all three."""
+    menu = [menu_text(window, "windowed")]
+    own = [own_text("windowed")] if own_text else []
+    if menu[0] < 0.01:
+        fail("no menu text in the first window (%.4f)" % menu[0])
+    toggle(window, 2)
+    if passes()[-1][0] != "fullscreen":
+        fail("the second window pass is %s" % " ".join(passes()[-1]))
+    menu.append(menu_text(window, "fullscreen"))
+    if own_text:
+        own.append(own_text("fullscreen"))
+    toggle(window, 3)
+    if passes()[-1][0] != "windowed":
+        fail("the third window pass is %s" % " ".join(passes()[-1]))
+    menu.append(menu_text(window, "windowed-again"))
+    if own_text:
+        own.append(own_text("windowed-again"))
+    print("menu text: %s" % " ".join("%.4f" % m for m in menu))
+    if own_text:
+        print("own text: %s" % " ".join("%.4f" % m for m in own))
+        check_like("the program's text in fullscreen", own[1], own[0])
+        check_like("the program's text after fullscreen", own[2], own[0])
+
+
+def close(window):
+    window.key("Escape")
+    try:
+        status = process.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        fail("Escape did not end the program")
+    if status != 0:
+        fail("exit status %d after Escape" % status)
+
+
+def run_switch(window):
+    switches(window)
+    close(window)
+
+
+def probe(window):
+    def own_text(name):
+        share, longest = text_pixels(window.pixels(name + "-probe"), (0.29, 0.39, 0.72, 0.53))
+        if longest > LONGEST_STROKE:
+            fail("%s: \"PROBE\" has solid runs %.2f of the window wide" % (name, longest))
+        return share
+    switches(window, own_text)
+
+    # Still drawing: the square crosses the bottom band once a second.
+    def square_x(name):
+        width, height, raw = window.pixels(name)
+        y = int(0.93 * height)
+        xs = [x for x in range(width) if raw[(y * width + x) * 3] > 200]
+        return sum(xs) / len(xs) if xs else None
+    first = square_x("square-1")
+    time.sleep(0.35)
+    second = square_x("square-2")
+    if first is None or second is None or abs(first - second) < 2:
+        fail("the square does not move after the switches: %s, %s" % (first, second))
+
+    # The console: a command of the program's, typed.
+    window.key("Tab")
+    window.type("probe hello")
+    window.key("Return", "Tab")
+    wait_for(lambda: "probe: hello" in output(), 10, "the console command's output")
+
+    # Characters typed outside the console reach onChar.
+    window.type("abc")
+
+    # The program's key, rebound in Configure > Controls (its last entry).
+    window.key("F1", "Down", "Return", "Down", "Return", "Up", "Return")
+    time.sleep(0.5)
+    window.pixels("controls")  # scrolled to its last entry, waiting for the key
+    window.key("j")
+    window.key("Escape", "Escape", "Escape")
+    window.key("j")
+    wait_for(lambda: "colour key 74" in output(), 10, "the rebound key")
+    width, height, raw = window.pixels("green")
+    corner = raw[(10 * width + width - 10) * 3:(10 * width + width - 10) * 3 + 3]
+    if not (corner[1] > corner[2] and corner[1] > 50):
+        fail("the rebound key did not turn the frame green: %s" % list(corner))
+    window.key("k")  # no longer the key
+    time.sleep(0.5)
+    if output().count("colour key") != 1:
+        fail("the old key still acts: %s" % re.findall(r"colour key \d+", output()))
+
+    # A resize: the new client size reaches the program and the frame fills it.
+    xdotool("windowsize", window.id, 640, 480)
+    wait_for(lambda: "size 640x480" in output(), 10, "the resize")
+    time.sleep(0.8)
+    width, height, raw = window.pixels("resized")
+    if (width, height) != (640, 480):
+        fail("the window is %dx%d after the resize" % (width, height))
+    corner = raw[((height - 5) * width + width - 5) * 3:((height - 5) * width + width - 5) * 3 + 3]
+    if not (corner[1] > corner[0] and corner[1] > 50):
+        fail("the frame does not fill the resized window: %s" % list(corner))
+
+    close(window)
+    typed = re.search(r"^typed: (.*)$", output(), re.M)
+    if not typed or "abc" not in typed.group(1):
+        fail("onChar did not get the typed text: %r" % (typed.group(1) if typed else None))
+
+
+def main():
+    global temp, process, log_path
+    if len(sys.argv) < 3 or sys.argv[1] not in ("switch", "probe"):
+        print(__doc__, file=sys.stderr)
+        return 2
+    case, program, args = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3:]
+    tools = ("xdotool", "import", "convert")
+    if not os.environ.get("DISPLAY") or not all(shutil.which(t) for t in tools):
+        print("SKIP: needs a display, xdotool and ImageMagick")
+        return SKIP
+    temp = tempfile.mkdtemp(prefix="candles-window-")
+    try:
+        config = os.path.join(temp, "config")
+        os.makedirs(config)
+        env = dict(os.environ, XDG_CONFIG_HOME=config, CANDLES_SHELL_TRACE="1")
+        log_path = os.path.join(temp, "output.txt")
+        with open(log_path, "w") as log:
+            process = subprocess.Popen([program] + args, cwd=os.path.dirname(program), env=env,
+                                       stdout=log, stderr=subprocess.STDOUT)
+        window = Window()
+        window.find()
+        (probe if case == "probe" else run_switch)(window)
+        print("PASS")
+        return 0
+    finally:
+        if process and process.poll() is None:
+            process.kill()
+            process.wait()
+        shutil.rmtree(temp, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
