@@ -84,7 +84,7 @@ public:
                   : OverlayShape{0, 0, 1, 1, 0.1f, 0.15f, 0.35f, 1},
             OverlayShape{x, 0.88f, x + 0.1f, 0.98f, 1, 1, 1, 1},
         };
-        drawOverlayRects(shapes, 2);
+        drawOverlayRects(*renderer, shapes, 2);
         return true;
     }
 
