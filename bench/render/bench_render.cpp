@@ -23,8 +23,8 @@ struct Device {
         rec.uniformLocations = {{"Texture", 0}};
         loadExtensions("GL_ARB_multitexture GL_ARB_shader_objects GL_EXT_blend_minmax "
                        "GL_EXT_framebuffer_object",
-                       nullptr, &glRecorderProcAddress);
-        dev = new GLRenderDevice(nullptr, nullptr);
+                       &glRecorderProcAddress);
+        dev = new GLRenderDevice();
         TextureRecord r = {};
         r.glTexture = 1;
         r.format = Rgba8;

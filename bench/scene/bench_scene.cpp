@@ -63,13 +63,13 @@ void BM_DrawFrameIntoCountingTable(benchmark::State &state) {
         "GL_ARB_vertex_buffer_object GL_EXT_framebuffer_object";
     rec.glStrings[GL_EXTENSIONS] = extensions;
     rec.integers[GL_MAX_TEXTURE_UNITS_ARB] = {4};
-    loadExtensions(extensions, nullptr, &glRecorderProcAddress);
+    loadExtensions(extensions, &glRecorderProcAddress);
     if (chdir(CANDLES_BIN_DIR) != 0) {
         state.SkipWithError("no bin folder");
         return;
     }
     CandleApp scene;
-    scene.renderer = new GLRenderDevice(nullptr, nullptr);
+    scene.renderer = new GLRenderDevice();
     scene.init();
     scene.resetCamera();
     clientWidth = 800;

@@ -3,13 +3,14 @@
 // the viewport, text drawing and the frame capture.
 #include <candles/framework/gl_application.h>
 
+#include <candles/core/error_log.h>
 #include <candles/framework/command_line.h>
 #include <candles/image/image.h>
+#include <candles/platform/platform.h>
+#include <candles/platform/window_system_extensions.h>
 #include <candles/render/gl_api.h>
 #include <candles/render/overlay_shapes.h>
 #include <candles/render/render_device.h>
-#include <candles/core/error_log.h>
-#include <candles/platform/platform.h>
 
 #include <cstring>
 
@@ -29,22 +30,19 @@ struct LegacyDescriptor {
     int stencilBits;
 } legacyDescriptor;
 
-BOOL GL_STDCALL platformSwapInterval(int interval) {
-    return platform && platform->setSwapInterval(interval) ? 1 : 0;
-}
-
-// The swap interval goes through the platform on every window system. The
-// other WGL entry points are the Windows platform's to give; GLX has none
-// (its loader hands out a stub for any name), so they stay null there.
 void *platformProcAddress(const char *name) {
-    if (strcmp(name, "wglSwapIntervalEXT") == 0)
-        return reinterpret_cast<void *>(&platformSwapInterval);
-#if !defined(_WIN32)
-    if (strncmp(name, "wgl", 3) == 0)
-        return nullptr;
-#endif
     return platform ? platform->getProcAddress(name) : nullptr;
 }
+
+// The window's device: the swap interval is the window system's, so the
+// platform sets it.
+template <class Device> class WindowDevice : public Device {
+public:
+    void setVSync(bool on) override {
+        if (WGL_EXT_swap_control && platform)
+            platform->setSwapInterval(on ? 1 : 0);
+    }
+};
 
 GLContextRequest contextRequest(const PixelFormatRequest &r, int samples) {
     return GLContextRequest{r, r.accumBits >> 2, samples > 0 ? 1 : 0, samples > 0 ? samples : 0,
@@ -70,8 +68,7 @@ GLContextRequest legacyRequest() {
 } // namespace
 
 GLApplication::GLApplication()
-    : deviceContext(nullptr), renderingContext(nullptr), accumBufferRequested(false),
-      contextCreated(false), fsaaLevelUsed(0) {}
+    : accumBufferRequested(false), contextCreated(false), fsaaLevelUsed(0) {}
 
 bool GLApplication::initGraphics() {
     PixelFormatRequest request = {8, 8, 8, 8, 24, 0, 0, fsaaLevel};
@@ -117,9 +114,10 @@ bool GLApplication::initGraphics() {
     fsaaLevelUsed = level;
 
     loadCoreEntryPoints(&platformProcAddress);
-    loadExtensions(glGetString ? reinterpret_cast<const char *>(glGetString(GL_EXTENSIONS))
-                               : nullptr,
-                   platform->windowSystemExtensions(), &platformProcAddress);
+    const char *glExtensions =
+        glGetString ? reinterpret_cast<const char *>(glGetString(GL_EXTENSIONS)) : nullptr;
+    loadExtensions(glExtensions, &platformProcAddress);
+    loadWindowSystemExtensions(platform->windowSystemExtensions(), glExtensions);
     if (commandLine.gles) {
         loadGLES3EntryPoints(&platformProcAddress);
         if (!glCreateShader || !glUseProgram || !glBindFramebuffer) {
@@ -134,9 +132,9 @@ bool GLApplication::initGraphics() {
     // Size events of the window's creation came before the context.
     glViewport(0, 0, clientWidth, clientHeight);
     if (commandLine.gles)
-        renderer = new GLESRenderDevice(deviceContext, renderingContext);
+        renderer = new WindowDevice<GLESRenderDevice>();
     else
-        renderer = new GLRenderDevice(deviceContext, renderingContext);
+        renderer = new WindowDevice<GLRenderDevice>();
     renderer->backBufferWidth = clientWidth;
     renderer->backBufferHeight = clientHeight;
     // Left as the driver has it unless asked for.

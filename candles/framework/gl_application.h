@@ -17,10 +17,6 @@ struct PixelFormatRequest : BufferBits {
 
 class GLApplication : public Application {
 public:
-    // The platform owns the window's surface and context; these stay null
-    // there and are what the device is constructed with.
-    void *deviceContext;
-    void *renderingContext;
     bool accumBufferRequested;
     // A context exists between initGraphics and exitGraphics.
     bool contextCreated;

@@ -3,7 +3,7 @@
 
 #include <candles/core/messages.h>
 #include <candles/framework/frame_graph.h>
-#include <candles/render/gl_api.h>
+#include <candles/platform/window_system_extensions.h>
 #include <candles/render/render_device.h>
 #include <candles/framework/application.h>
 

@@ -40,14 +40,6 @@ typedef char GLchar;
 typedef ptrdiff_t GLintptr;
 typedef ptrdiff_t GLsizeiptr;
 
-// Window-system types of the WGL entry points; none are loaded on GLX.
-typedef int BOOL;
-typedef unsigned int UINT;
-typedef float FLOAT;
-typedef void *HDC;
-typedef void *HGLRC;
-typedef void *HPBUFFERARB;
-
 // Constants, values as the OpenGL registry gives them: all of OpenGL 1.0
 // and 1.1, grouped as the system gl.h groups them, then those of later
 // versions and extensions that the code uses.
@@ -783,10 +775,10 @@ extern const int glExtensionEntryPointCount;
 // passes the platform's loader).
 void loadCoreEntryPoints(GLProcLoader loader);
 
-// Sets every flag from the extension strings (glGetString(GL_EXTENSIONS) and
-// the window system's) and loads the entry points of the extensions found.
-void loadExtensions(const char *glExtensions, const char *windowSystemExtensions,
-                    GLProcLoader loader);
+// Sets every flag from the extension string (glGetString(GL_EXTENSIONS)) and
+// loads the entry points of the extensions found. The window system's flags
+// are the platform's (candles/platform/window_system_extensions.h).
+void loadExtensions(const char *glExtensions, GLProcLoader loader);
 
 // The OpenGL ES 3.0 entry points, for an ES context.
 void loadGLES3EntryPoints(GLProcLoader loader);

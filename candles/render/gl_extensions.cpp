@@ -1,7 +1,5 @@
-// Extension discovery: the flags from the extension strings by the matching
-// rule, and the entry points of the extensions found. The WGL flags take
-// their GLX equivalents; the window system's pixel formats are chosen by
-// attributes through the platform, so WGL_ARB_pixel_format always holds.
+// Extension discovery: the flags from the OpenGL extension string by the
+// matching rule, and the entry points of the extensions found.
 #include <candles/render/gl_api.h>
 
 #include <cstring>
@@ -83,39 +81,11 @@ const GLFlagRow glFlagRows[] = {
     {&GL_EXT_framebuffer_object, "GL_EXT_framebuffer_object", "GL_EXT_framebuffer_object"},
 };
 
-// Window-system flags with the GLX names that stand for them (up to two).
-struct WindowSystemRow {
-    bool *flag;
-    const char *name;
-    const char *glx[2];
-    const char *group;
-};
-
-const WindowSystemRow windowSystemRows[] = {
-    {&WGL_ARB_pbuffer, "WGL_ARB_pbuffer", {nullptr, nullptr}, "WGL_ARB_pbuffer"},
-    {&WGL_ARB_pixel_format, "WGL_ARB_pixel_format", {nullptr, nullptr}, "WGL_ARB_pixel_format"},
-    {&WGL_ARB_make_current_read,
-     "WGL_ARB_make_current_read",
-     {nullptr, nullptr},
-     "WGL_ARB_make_current_read"},
-    {&WGL_ARB_multisample, "WGL_ARB_multisample", {"GLX_ARB_multisample", nullptr}, nullptr},
-    {&WGL_ARB_render_texture,
-     "WGL_ARB_render_texture",
-     {nullptr, nullptr},
-     "WGL_ARB_render_texture"},
-    {&WGL_ATI_pixel_format_float, "WGL_ATI_pixel_format_float", {nullptr, nullptr}, nullptr},
-    {&WGL_EXT_swap_control,
-     "WGL_EXT_swap_control",
-     {"GLX_EXT_swap_control", "GLX_MESA_swap_control"},
-     "WGL_EXT_swap_control"},
-};
-
 } // namespace
 
 void loadGLES3EntryPoints(GLProcLoader loader) { loadGroup("GL_ES_VERSION_3_0", loader); }
 
-void loadExtensions(const char *glExtensions, const char *windowSystemExtensions,
-                    GLProcLoader loader) {
+void loadExtensions(const char *glExtensions, GLProcLoader loader) {
     for (const GLFlagRow &row : glFlagRows) {
         bool found = isExtensionSupported(glExtensions, row.name);
         if (row.flag == &GL_EXT_texture_edge_clamp)
@@ -130,17 +100,6 @@ void loadExtensions(const char *glExtensions, const char *windowSystemExtensions
             loadGroup("vertex_attrib", loader);
         if (row.flag == &GL_EXT_blend_subtract && (GL_EXT_blend_minmax || GL_EXT_blend_subtract))
             loadGroup("GL_EXT_blend_minmax", loader);
-    }
-    for (const WindowSystemRow &row : windowSystemRows) {
-        bool found = isExtensionSupported(windowSystemExtensions, row.name);
-        for (const char *glx : row.glx)
-            found = found || isExtensionSupported(windowSystemExtensions, glx);
-        found = found || isExtensionSupported(glExtensions, row.name);
-        if (row.flag == &WGL_ARB_pixel_format)
-            found = true;
-        *row.flag = found;
-        if (found && row.group)
-            loadGroup(row.group, loader);
     }
 }
 

@@ -240,8 +240,8 @@ std::string GLESRenderDevice::translateShader(const char *text, bool fragment) {
     return out + body;
 }
 
-GLESRenderDevice::GLESRenderDevice(void *deviceContext, void *renderingContext)
-    : GLRenderDevice(deviceContext, renderingContext), matrixSerial(1), immediateMode(0),
+GLESRenderDevice::GLESRenderDevice()
+    : matrixSerial(1), immediateMode(0),
       streamBuffer(0), streamIndexBuffer(0), quadIndexBuffer(0), streamSize(0),
       streamIndexSize(0), quadIndexCount(0), programInUse(0), enabledArrays(0) {
     gles = true;

@@ -172,8 +172,7 @@ int RenderDevice::liveObjectCount() const {
     return n;
 }
 
-GLRenderDevice::GLRenderDevice(void *deviceContext, void *renderingContext)
-    : deviceContext(deviceContext), renderingContext(renderingContext) {
+GLRenderDevice::GLRenderDevice() {
     rgbOrder = true;
     textureUnitCount = 1;
     if (GL_ARB_multitexture) {
@@ -487,10 +486,7 @@ void GLRenderDevice::changeMask(int m) {
     currentMask = m;
 }
 
-void GLRenderDevice::setVSync(bool on) {
-    if (WGL_EXT_swap_control)
-        wglSwapIntervalEXT(on ? 1 : 0);
-}
+void GLRenderDevice::setVSync(bool) {}
 
 void GLRenderDevice::applyAnisotropy(TextureHandle t) {
     const TextureRecord &r = textures[unsigned(t)];

@@ -320,11 +320,8 @@ std::string shaderLogLine(const std::string &fileName, const char *line);
 
 class GLRenderDevice : public RenderDevice {
 public:
-    void *deviceContext;
-    void *renderingContext;
-
     // The context must be current; queries the limits and sets the default state.
-    GLRenderDevice(void *deviceContext, void *renderingContext);
+    GLRenderDevice();
     ~GLRenderDevice() override;
 
     bool createRenderTarget(TextureRecord &record) override;
@@ -354,6 +351,8 @@ public:
     void changeBlending(int srcFactor, int dstFactor, int mode) override;
     void changeDepthFunc(int depthFunc) override;
     void changeMask(int mask) override;
+    // The swap interval is the window system's: this device, which knows
+    // no window, leaves it alone; GLApplication's sets it through the platform.
     void setVSync(bool on) override;
     void applyAnisotropy(TextureHandle texture) override;
     void setMatrices(const mat4 &projection, const mat4 &modelView) override;
@@ -387,7 +386,7 @@ protected:
 // points loaded.
 class GLESRenderDevice : public GLRenderDevice {
 public:
-    GLESRenderDevice(void *deviceContext, void *renderingContext);
+    GLESRenderDevice();
     ~GLESRenderDevice() override;
 
     bool createRenderTarget(TextureRecord &record) override;

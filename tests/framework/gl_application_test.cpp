@@ -7,6 +7,7 @@
 #include <candles/core/error_log.h>
 #include <candles/framework/command_line.h>
 #include <candles/platform/fake_platform.h>
+#include <candles/platform/window_system_extensions.h>
 #include <candles/framework/settings_store.h>
 #include <candles/framework/shell.h>
 #include "tests/support/test_settings.h"
@@ -56,8 +57,17 @@ protected:
             app.exitGraphics();
         removeGLRecorder();
         clearExtensionFlags();
+        clearWindowSystemExtensionFlags();
         clearErrors();
         platform = nullptr;
+    }
+
+    std::vector<std::string> swapIntervalCalls() const {
+        std::vector<std::string> out;
+        for (const std::string &c : fake.calls)
+            if (c.compare(0, 15, "setSwapInterval") == 0)
+                out.push_back(c);
+        return out;
     }
 
     std::vector<std::string> contextCalls() const {
@@ -192,6 +202,23 @@ TEST_F(GLApplicationTest, PresentSwapsAndFrameDefaults) {
     EXPECT_EQ(fake.swapCount, 1);
 }
 
+// The window's device sets the swap interval through the platform, and only
+// when the window system has swap control.
+TEST_F(GLApplicationTest, VSyncNeedsSwapControl) {
+    ASSERT_TRUE(app.initGraphics());
+    app.renderer->setVSync(true);
+    EXPECT_EQ(swapIntervalCalls(), std::vector<std::string>{});
+    app.exitGraphics();
+    fake.extensions = "GLX_EXT_swap_control";
+    ASSERT_TRUE(app.initGraphics());
+    rec.clear();
+    app.renderer->setVSync(true);
+    app.renderer->setVSync(false);
+    EXPECT_EQ(swapIntervalCalls(),
+              (std::vector<std::string>{"setSwapInterval 1", "setSwapInterval 0"}));
+    EXPECT_TRUE(rec.calls.empty()) << "the swap interval is no GL call";
+}
+
 TEST_F(GLApplicationTest, ExitReleasesEverythingTheDeviceHolds) {
     ASSERT_TRUE(app.initGraphics());
     rec.clear();
@@ -273,6 +300,7 @@ TEST(VSync, SetFromTheConsoleAndKeptAcrossARestart) {
 
     removeGLRecorder();
     clearExtensionFlags();
+    clearWindowSystemExtensionFlags();
     settings.clear();
 }
 

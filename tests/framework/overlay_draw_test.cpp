@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         InteractionTest::SetUp();
         installGLRecorder(recorder);
-        device = new GLRenderDevice(nullptr, nullptr);
+        device = new GLRenderDevice();
         a->renderer = device;
         a->giveFont();
         TextureRecord font{};
@@ -262,7 +262,7 @@ TEST(DrawText, QuadsInOverlayCoordinates) {
     GLRecorder recorder;
     installGLRecorder(recorder);
     GLApplication g;
-    g.renderer = new GLRenderDevice(nullptr, nullptr);
+    g.renderer = new GLRenderDevice();
     recorder.clear();
     g.fontGlyphs[int('a')] = FontGlyph{0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
     g.fontGlyphs[int('b')] = FontGlyph{0.5f, 0.5f, 0.75f, 0.75f, 2};

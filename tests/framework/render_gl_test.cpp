@@ -9,6 +9,7 @@
 #include <candles/render/render_device.h>
 #include <candles/core/error_log.h>
 #include <candles/platform/platform.h>
+#include <candles/platform/window_system_extensions.h>
 
 #include <gtest/gtest.h>
 

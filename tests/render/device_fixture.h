@@ -43,8 +43,8 @@ public:
         rec.glStrings[GL_EXTENSIONS] = extensions;
         rec.integers[GL_MAX_TEXTURE_UNITS_ARB] = {2};
         rec.integers[GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT] = {8};
-        loadExtensions(extensions, nullptr, &glRecorderProcAddress);
-        dev.reset(new GLRenderDevice(nullptr, nullptr));
+        loadExtensions(extensions, &glRecorderProcAddress);
+        dev.reset(new GLRenderDevice());
         rec.clear();
     }
 

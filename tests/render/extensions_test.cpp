@@ -66,7 +66,7 @@ protected:
 TEST_F(LoadExtensions, FlagsAndEntryPointsFollowTheStrings) {
     loadExtensions("GL_ARB_multitexture GL_EXT_blend_subtract GL_SGIS_texture_edge_clamp "
                    "GL_ARB_vertex_shader GL_ARB_shadow_ambient",
-                   "GLX_MESA_swap_control GLX_ARB_multisample", &recordingLoader);
+                   &recordingLoader);
     EXPECT_TRUE(GL_ARB_multitexture);
     EXPECT_TRUE(GL_EXT_blend_subtract);
     EXPECT_FALSE(GL_EXT_blend_minmax);
@@ -74,11 +74,6 @@ TEST_F(LoadExtensions, FlagsAndEntryPointsFollowTheStrings) {
     EXPECT_TRUE(GL_ARB_shadow_ambient);
     EXPECT_FALSE(GL_ARB_shadow);
     EXPECT_FALSE(GL_ARB_vertex_program);
-    EXPECT_TRUE(WGL_EXT_swap_control);
-    EXPECT_TRUE(WGL_ARB_multisample);
-    EXPECT_TRUE(WGL_ARB_pixel_format);
-    EXPECT_FALSE(WGL_ARB_pbuffer);
-    EXPECT_FALSE(WGL_ARB_render_texture);
 
     EXPECT_EQ(askedWithPrefix("glMultiTexCoord"),
               (std::vector<std::string>{"glMultiTexCoord1fARB", "glMultiTexCoord1fvARB",
@@ -92,42 +87,30 @@ TEST_F(LoadExtensions, FlagsAndEntryPointsFollowTheStrings) {
     // The vertex-attribute row follows the vertex shader's own entry points.
     EXPECT_EQ(askedWithPrefix("glVertexAttrib").size(), 37u);
     EXPECT_EQ(askedWithPrefix("glBindAttribLocationARB").size(), 1u);
-    EXPECT_EQ(
-        askedWithPrefix("wgl"),
-        (std::vector<std::string>{"wglGetPixelFormatAttribivARB", "wglGetPixelFormatAttribfvARB",
-                                  "wglChoosePixelFormatARB", "wglSwapIntervalEXT"}));
-}
-
-TEST_F(LoadExtensions, WindowSystemNamesFallBackToTheGLString) {
-    loadExtensions("GL_ARB_multitexture WGL_ARB_multisample WGL_EXT_swap_control", nullptr,
-                   &recordingLoader);
-    EXPECT_TRUE(WGL_ARB_multisample);
-    EXPECT_TRUE(WGL_EXT_swap_control);
-    loadExtensions("GL_ARB_multitexture", "GLX_EXT_swap_control", &recordingLoader);
-    EXPECT_FALSE(WGL_ARB_multisample);
-    EXPECT_TRUE(WGL_EXT_swap_control);
+    // The window system's entry points are the platform's.
+    EXPECT_EQ(askedWithPrefix("wgl"), std::vector<std::string>{});
 }
 
 TEST_F(LoadExtensions, AbsentExtensionsKeepEarlierEntryPoints) {
-    loadExtensions("GL_EXT_blend_color", nullptr, &recordingLoader);
+    loadExtensions("GL_EXT_blend_color", &recordingLoader);
     void *first = reinterpret_cast<void *>(glBlendColorEXT);
     ASSERT_NE(first, nullptr);
-    loadExtensions("", nullptr, &recordingLoader);
+    loadExtensions("", &recordingLoader);
     EXPECT_FALSE(GL_EXT_blend_color);
     EXPECT_EQ(reinterpret_cast<void *>(glBlendColorEXT), first);
 }
 
-TEST_F(LoadExtensions, NoStringsLoadOnlyThePixelFormatChooser) {
-    loadExtensions(nullptr, nullptr, &recordingLoader);
-    EXPECT_EQ(asked, (std::vector<std::string>{"wglGetPixelFormatAttribivARB",
-                                               "wglGetPixelFormatAttribfvARB",
-                                               "wglChoosePixelFormatARB"}));
+TEST_F(LoadExtensions, NoStringLoadsNothing) {
+    loadExtensions(nullptr, &recordingLoader);
+    EXPECT_EQ(asked, std::vector<std::string>{});
+    // The extension table's 257 entry points less the 14 of WGL, which the
+    // Win32 platform looks up itself.
     int table = 0;
     for (int i = 0; i < glExtensionEntryPointCount; i++)
         if (strcmp(glExtensionEntryPoints[i].group, "GL_EXT_framebuffer_object") != 0 &&
             strcmp(glExtensionEntryPoints[i].group, "GL_ES_VERSION_3_0") != 0)
             table++;
-    EXPECT_EQ(table, 257);
+    EXPECT_EQ(table, 257 - 14);
 }
 
 } // namespace

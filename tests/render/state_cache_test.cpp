@@ -8,7 +8,7 @@ const double T0 = GL_TEXTURE0_ARB, T1 = GL_TEXTURE0_ARB + 1;
 const double ENV = GL_TEXTURE_ENV, ENV_MODE = GL_TEXTURE_ENV_MODE, COMBINE = GL_COMBINE_ARB;
 
 TEST_F(DeviceTest, ConstructionQueriesLimitsAndSetsDefaultState) {
-    GLRenderDevice d(nullptr, nullptr);
+    GLRenderDevice d;
     EXPECT_EQ(d.textureUnitCount, 2);
     EXPECT_EQ(d.maxAnisotropy, 8);
     EXPECT_EQ(rec.trace(), (Trace{
@@ -27,10 +27,10 @@ TEST_F(DeviceTest, ConstructionQueriesLimitsAndSetsDefaultState) {
 
 TEST_F(DeviceTest, UnitCountIsCappedAtSixteenAndOneWithoutMultitexture) {
     rec.integers[GL_MAX_TEXTURE_UNITS_ARB] = {32};
-    EXPECT_EQ(GLRenderDevice(nullptr, nullptr).textureUnitCount, 16);
+    EXPECT_EQ(GLRenderDevice().textureUnitCount, 16);
     GL_ARB_multitexture = false;
     GL_EXT_texture_filter_anisotropic = false;
-    GLRenderDevice single(nullptr, nullptr);
+    GLRenderDevice single;
     EXPECT_EQ(single.textureUnitCount, 1);
     EXPECT_EQ(single.maxAnisotropy, 1);
 }
@@ -431,16 +431,6 @@ TEST_F(DeviceTest, AnisotropyByKind) {
         dev->insertTexture(r);
         EXPECT_EQ(rec.trace(), c.expected);
     }
-}
-
-TEST_F(DeviceTest, VSyncNeedsSwapControl) {
-    dev->setVSync(true);
-    EXPECT_TRUE(rec.calls.empty());
-    WGL_EXT_swap_control = true;
-    dev->setVSync(true);
-    dev->setVSync(false);
-    EXPECT_EQ(rec.trace(),
-              (Trace{call("wglSwapIntervalEXT", {1}), call("wglSwapIntervalEXT", {0})}));
 }
 
 TEST_F(DeviceTest, UnbindAllTexturesCoversEveryTargetOnEveryUnit) {

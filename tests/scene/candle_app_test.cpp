@@ -90,7 +90,7 @@ protected:
         previousDir = std::filesystem::current_path();
         std::filesystem::current_path(CANDLES_BIN_DIR); // the demo's assets are relative to bin/
         rec.uniformLocations = {{"camPos", 1}, {"lightPos", 2}, {"candlePos", 3}, {"Texture", 4}};
-        app.renderer = new GLRenderDevice(nullptr, nullptr);
+        app.renderer = new GLRenderDevice();
         app.init();
         app.resetCamera();
         clientWidth = 800;
@@ -112,7 +112,7 @@ protected:
         app.renderer->finish();
         delete app.renderer;
         install(extensions);
-        app.renderer = new GLRenderDevice(nullptr, nullptr);
+        app.renderer = new GLRenderDevice();
         app.onSize(clientWidth, clientHeight);
         rec.clear();
     }

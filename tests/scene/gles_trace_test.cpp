@@ -90,7 +90,7 @@ TEST(GLESTrace, SceneAndOverlayCallOnlyOpenGLES3) {
     delete demo.renderer;
     GLRecorder rec;
     installGLRecorder(rec, true);
-    demo.renderer = new GLESRenderDevice(nullptr, nullptr);
+    demo.renderer = new GLESRenderDevice();
     demo.onSize(800, 600);
     ASSERT_TRUE(demo.init());
     demo.resetCamera();

@@ -64,7 +64,7 @@ std::vector<std::string> join(std::initializer_list<std::vector<std::string>> pa
 class ModelDraw : public RecorderTest {};
 
 TEST_F(ModelDraw, BuffersThenDrawFromThem) {
-    GLRenderDevice device(nullptr, nullptr);
+    GLRenderDevice device;
     rec.clear();
     VBOModel model;
     VBOBatch *b = static_cast<VBOBatch *>(addBatch(model, PRIMITIVE_TRIANGLES, 6, 2));
@@ -95,7 +95,7 @@ TEST_F(ModelDraw, BuffersThenDrawFromThem) {
 }
 
 TEST_F(ModelDraw, ClientArraysWithoutTheExtension) {
-    GLRenderDevice device(nullptr, nullptr);
+    GLRenderDevice device;
     rec.clear();
     install("GL_ARB_multitexture");
     VBOModel model;
@@ -114,7 +114,7 @@ TEST_F(ModelDraw, ClientArraysWithoutTheExtension) {
 }
 
 TEST_F(ModelDraw, PrimitiveModesAndUnindexedBatches) {
-    GLRenderDevice device(nullptr, nullptr);
+    GLRenderDevice device;
     rec.clear();
     const struct {
         uint32_t type;
@@ -140,7 +140,7 @@ TEST_F(ModelDraw, PrimitiveModesAndUnindexedBatches) {
 }
 
 TEST_F(ModelDraw, EmptyModelDrawsNothing) {
-    GLRenderDevice device(nullptr, nullptr);
+    GLRenderDevice device;
     rec.clear();
     VBOModel model;
     EXPECT_TRUE(model.makeVertexBuffers(device));

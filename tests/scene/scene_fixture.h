@@ -34,7 +34,7 @@ protected:
         rec.glStrings[GL_EXTENSIONS] = extensions;
         rec.integers[GL_MAX_TEXTURE_UNITS_ARB] = {4};
         clearExtensionFlags();
-        loadExtensions(extensions, nullptr, &glRecorderProcAddress);
+        loadExtensions(extensions, &glRecorderProcAddress);
     }
 
     void TearDown() override {
