@@ -9,9 +9,11 @@ namespace candles {
 
 // Installs the handlers, keeping the ones they replace. Before the window
 // system starts, so that SDL, which turns these signals into a quit event
-// only where their handlers are the default ones, leaves them to us. Once a
-// signal is caught its default action is back: a second one ends a run that
-// no longer answers at once.
+// only where their handlers are the default ones, leaves them to us. A
+// second signal within a second of the first is the same request (timeout(1)
+// and a kill of a process group send two); a later one, while the run is
+// still ending, ends it at once by the signal's default action, with a line
+// on standard error.
 void catchInterrupts();
 // Puts back the handlers catchInterrupts replaced.
 void releaseInterrupts();

@@ -5,9 +5,10 @@ standard error.
   - every kind of --exec failure, a recording the disk does not take, and
     --timedemo of a file that cannot be played, against the status and the
     lines on standard error (a table);
-  - SIGTERM and SIGINT to a long --headless run: status 143 or 130,
-    "candles: interrupted", the changed setting saved beside the file's other
-    lines, the demo being recorded closed, no screenshot;
+  - SIGTERM and SIGINT to a long --headless run, and two SIGTERMs back to
+    back (as timeout(1) sends them): status 143 or 130, "candles:
+    interrupted", the changed setting saved beside the file's other lines,
+    the demo being recorded closed, no screenshot;
   - kill -9 of a demo recording while the camera flies (keys held in a real
     window): the file keeps whole 24-byte records, many of them.
 
@@ -101,7 +102,8 @@ def interrupted_runs(binary, run_dir, env):
     settings = os.path.join(config, "Orvax", "settings")
     shot = os.path.join(run_dir, "never.png")
     demo = os.path.join(run_dir, "interrupted.dem")
-    for sig, status in ((signal.SIGTERM, 143), (signal.SIGINT, 130)):
+    for sig, status, count in ((signal.SIGTERM, 143, 1), (signal.SIGINT, 130, 1),
+                               (signal.SIGTERM, 143, 2)):
         os.makedirs(os.path.dirname(settings), exist_ok=True)
         with open(settings, "w") as f:
             f.write("# kept by every save\nMouseSpeed=7\n")
@@ -117,28 +119,30 @@ def interrupted_runs(binary, run_dir, env):
         wait_for(lambda: os.path.exists(demo) and os.path.getsize(demo) >= RECORD, 30,
                  "the recording's first record")
         time.sleep(0.5)
-        process.send_signal(sig)
+        for _ in range(count):
+            process.send_signal(sig)
+        name = sig.name if count == 1 else "two %ss" % sig.name
         try:
             out, err = process.communicate(timeout=60)
         except subprocess.TimeoutExpired:
             process.kill()
-            fail("%s did not end the run" % sig.name)
+            fail("%s did not end the run" % name)
         if process.returncode != status:
-            fail("%s: exit status %d, expected %d: %s" % (sig.name, process.returncode, status, err))
+            fail("%s: exit status %d, expected %d: %s" % (name, process.returncode, status, err))
         if err != "candles: interrupted\n":
-            fail("%s: standard error %r" % (sig.name, err))
+            fail("%s: standard error %r" % (name, err))
         if os.path.exists(shot):
-            fail("%s: a screenshot of a frame that was not the last" % sig.name)
+            fail("%s: a screenshot of a frame that was not the last" % name)
         with open(settings) as f:
             saved = f.read().splitlines()
         for line in ("# kept by every save", "MouseSpeed=7", "VSync=1"):
             if line not in saved:
-                fail("%s: the settings lack %r: %r" % (sig.name, line, saved))
+                fail("%s: the settings lack %r: %r" % (name, line, saved))
         if os.path.exists(settings + ".tmp"):
-            fail("%s: settings.tmp left behind" % sig.name)
+            fail("%s: settings.tmp left behind" % name)
         # The camera stood still: the one pose of the first frame, closed whole.
         if os.path.getsize(demo) != RECORD:
-            fail("%s: the demo file has %d bytes" % (sig.name, os.path.getsize(demo)))
+            fail("%s: the demo file has %d bytes" % (name, os.path.getsize(demo)))
         os.remove(demo)
         os.remove(settings)
 
@@ -168,8 +172,8 @@ def test(binary, build_dir, temp):
     cases = exec_failures(binary, run_dir, env)
     interrupted_runs(binary, run_dir, env)
     records = killed_recording(binary, run_dir, env)
-    print("scripted: %d runs with their statuses, SIGTERM and SIGINT, %d records after kill -9"
-          % (cases, records))
+    print("scripted: %d runs with their statuses, SIGTERM, SIGINT and two SIGTERMs, %d records "
+          "after kill -9" % (cases, records))
     return 0
 
 

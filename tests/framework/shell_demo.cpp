@@ -2,13 +2,17 @@
 // cleared to a dark blue every frame. The real-window tests drive it, so they
 // do not depend on the render device or the scene.
 //   SHELL_DEMO_TOGGLE_AT=a,b,...  toggle fullscreen after these frames
+//   SHELL_DEMO_STALL_EXIT=S       exit() says so on standard error, then
+//                                 takes S seconds (a shutdown that is stuck)
 #include <candles/framework/application.h>
 #include <candles/platform/platform.h>
 #include <candles/framework/shell.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 using namespace candles;
@@ -26,6 +30,20 @@ public:
     ViewportFn viewport = nullptr;
     std::vector<int> toggles;
     int frame = 0;
+    double stallSeconds = 0;
+
+    bool exit() override {
+        if (stallSeconds > 0) {
+            std::fprintf(stderr, "shell_demo: stalling in exit\n");
+            std::fflush(stderr);
+            // Signals cut a sleep short; the stall lasts all the same.
+            auto end = std::chrono::steady_clock::now() +
+                       std::chrono::duration<double>(stallSeconds);
+            while (std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    }
 
     bool initGraphics() override {
         GLContextRequest request{8, 8, 8, 8, 24, 0, 0, 0, 0, true};
@@ -64,6 +82,8 @@ public:
 
 ShellDemo *makeDemo() {
     ShellDemo *demo = new ShellDemo();
+    if (const char *stall = std::getenv("SHELL_DEMO_STALL_EXIT"))
+        demo->stallSeconds = std::atof(stall);
     if (const char *list = std::getenv("SHELL_DEMO_TOGGLE_AT")) {
         const char *p = list;
         while (*p) {
