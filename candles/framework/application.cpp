@@ -277,6 +277,30 @@ bool createWindowOrDefault() {
     return platform->createWindow(p.x, p.y, p.width, p.height, false);
 }
 
+// A fullscreen size that no display mode has (typed into the settings, or
+// saved on another screen) is one warning naming its lines, and the default
+// size, which the next save writes over it. The default itself is kept
+// without a word: the nearest mode stands in for it.
+void checkFullscreenSize() {
+    const DisplayModeList *list = app->displayModes;
+    if (!list || list->modes.count == 0 || (fullscreenWidth == 1024 && fullscreenHeight == 768))
+        return;
+    for (unsigned i = 0; i < list->modes.count; i++)
+        if (list->modes[i].width == fullscreenWidth && list->modes[i].height == fullscreenHeight)
+            return;
+    std::string text;
+    for (const char *name : {"Width", "Height"}) {
+        const SettingEntry *e = settings.entry(name);
+        if (e && !e->unusable)
+            text += (text.empty() ? "the " : " and the ") + settings.describe(*e);
+    }
+    text += ": no display mode is " + std::to_string(fullscreenWidth) + "x" +
+            std::to_string(fullscreenHeight) + "; using Width=1024 Height=768, the default";
+    printWarning(text.c_str());
+    fullscreenWidth = 1024;
+    fullscreenHeight = 768;
+}
+
 // One window, from the display switch to the retrieved quit. False when the
 // window, initGraphics or load failed.
 bool windowPass() {
@@ -477,6 +501,7 @@ int runApplication(int argc, char **argv) {
         } else {
             app->resetCamera();
             app->initDisplayModes();
+            checkFullscreenSize();
             app->createMenus();
             sceneTime = 0;
             previousStamp = platform->readTimeStamp();

@@ -89,8 +89,9 @@ void SettingsStore::setInteger(const char *name, int value) {
 
 std::string SettingsStore::describe(const SettingEntry &e) const {
     std::string text = location();
+    // A registry value, or an entry no line holds yet.
     if (e.line < 0 || size_t(e.line) >= lines.size())
-        return text;
+        return text + ", value " + e.name + "=" + std::to_string(e.value);
     text += ", line " + std::to_string(e.line + 1) + ": ";
     // A line can be a megabyte of anything; a warning shows its start.
     const std::string &line = lines[size_t(e.line)].text;
@@ -131,18 +132,52 @@ bool readBool(const char *name, bool defaultValue) {
     return readInteger(name, defaultValue ? 1 : 0) != 0;
 }
 
-// A rectangle without width or height (or wider than an int can say) would
-// make every later window as wrong, so it is given up for the default one,
-// which is then what gets saved.
+// A value the program cannot use (a negative mouse speed, a refresh rate of
+// 0) is one warning naming its line, and the default, which the next save
+// writes over it.
+void warnOutOfRange(const char *name, int32_t defaultValue, const char *range) {
+    std::string text = "the " + settings.describe(*settings.entry(name)) + " is " + range +
+                       "; using " + name + "=" + std::to_string(defaultValue) + ", the default";
+    printWarning(text.c_str());
+}
+
+int32_t readInRange(const char *name, int32_t defaultValue, int32_t low, int32_t high) {
+    int32_t value = readInteger(name, defaultValue);
+    if (value >= low && value <= high)
+        return value;
+    std::string range = "out of range (" + std::to_string(low) + " to " + std::to_string(high) + ")";
+    warnOutOfRange(name, defaultValue, range.c_str());
+    return defaultValue;
+}
+
+// Samples per pixel: none, or a count that multisampling offers.
+int32_t readFSAALevel() {
+    int32_t value = readInteger("FSAALevel", 4);
+    if (value == 0 || value == 2 || value == 4 || value == 8 || value == 16)
+        return value;
+    warnOutOfRange("FSAALevel", 4, "not 0, 2, 4, 8 or 16");
+    return 4;
+}
+
+// The smallest window that still shows something of the scene and its
+// overlay.
+const int32_t MIN_WINDOW_WIDTH = 64, MIN_WINDOW_HEIGHT = 48;
+
+// A rectangle without width or height, too small to use (or wider than an
+// int can say) would make every later window as wrong, so it is given up for
+// the default one, which is then what gets saved.
 void checkWindowedRect() {
     int64_t width = int64_t(windowedRight) - windowedLeft;
     int64_t height = int64_t(windowedBottom) - windowedTop;
-    const char *why = nullptr;
+    std::string why;
     if (width <= 0 || height <= 0)
         why = "its right must be greater than its left, and its bottom than its top";
     else if (width > INT32_MAX || height > INT32_MAX)
         why = "it is more than 2147483647 pixels wide or high";
-    if (!why)
+    else if (width < MIN_WINDOW_WIDTH || height < MIN_WINDOW_HEIGHT)
+        why = "it is " + std::to_string(width) + "x" + std::to_string(height) + ", less than " +
+              std::to_string(MIN_WINDOW_WIDTH) + "x" + std::to_string(MIN_WINDOW_HEIGHT);
+    if (why.empty())
         return;
     char value[128];
     std::snprintf(value, sizeof value,
@@ -162,7 +197,7 @@ void loadSettings() {
     settings.loadFromRegistry();
     menuOpen = false;
     consoleOpen = false;
-    mouseSpeed = readInteger("MouseSpeed", 5);
+    mouseSpeed = readInRange("MouseSpeed", 5, 0, 100);
     invertMouse = readBool("InvertMouse", true);
     showFPS = readBool("ShowFPS", true);
     windowedLeft = readInteger("WindowedLeft", 0);
@@ -172,8 +207,8 @@ void loadSettings() {
     fullscreen = readBool("Fullscreen", false);
     fullscreenWidth = readInteger("Width", 1024);
     fullscreenHeight = readInteger("Height", 768);
-    refreshRate = readInteger("RefreshRate", 85);
-    fsaaLevel = readInteger("FSAALevel", 4);
+    refreshRate = readInRange("RefreshRate", 85, 1, 1000);
+    fsaaLevel = readFSAALevel();
     vsync = readBool("VSync", false);
     checkWindowedRect();
     resetKeyBindings();

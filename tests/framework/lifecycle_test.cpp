@@ -257,6 +257,56 @@ TEST_F(LifecycleTest, FullscreenWindowCoversTheModeItRunsIn) {
     EXPECT_EQ(fullscreenHeight, 768);
 }
 
+// A size that no mode has is one warning naming its lines (registry values),
+// and the default, which is saved over it; a mode's size, or the default, is
+// kept silently.
+TEST_F(LifecycleTest, AFullscreenSizeNoModeHasIsGivenUpForTheDefault) {
+    struct Case {
+        std::vector<std::string> lines; // the settings, one "Name=value" each
+        const char *size;               // the size warned about; null: none
+        std::vector<std::string> saved; // lines the saved settings hold
+    };
+    const Case cases[] = {
+        {{"Width=1000", "Height=700"}, "1000x700", {"Width=1024", "Height=768"}},
+        {{"Height=1024"}, "1024x1024", {"Width=1024", "Height=768"}},
+        {{"Width=1280", "Height=1024"}, nullptr, {"Width=1280", "Height=1024"}},
+        {{"Width=1024", "Height=768"}, nullptr, {"Width=1024", "Height=768"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lines[0]);
+        fakePlatform.modes.clear();
+        fake->addMode(800, 600, 32, 60);
+        fake->addMode(1280, 1024, 32, 60);
+        std::string file;
+        for (const std::string &line : c.lines)
+            file += line + "\n";
+        config.write(file);
+        settings.clear();
+        if (!app)
+            app = testApp = new TestApp();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(run({"--frames", "1"}), 0);
+        std::string expected;
+        if (c.size) {
+            expected = std::string(programName()) + ": warning: ";
+            for (size_t i = 0; i < c.lines.size(); i++) {
+                expected += std::string(i ? " and " : "") + "the " + settings.location();
+#ifdef _WIN32
+                expected += ", value " + c.lines[i];
+#else
+                expected += ", line " + std::to_string(i + 1) + ": " + c.lines[i];
+#endif
+            }
+            expected += ": no display mode is " + std::string(c.size) +
+                        "; using Width=1024 Height=768, the default\n";
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), expected);
+        std::string saved = "\n" + config.read();
+        for (const std::string &line : c.saved)
+            EXPECT_NE(saved.find("\n" + line + "\n"), std::string::npos) << saved;
+    }
+}
+
 TEST_F(LifecycleTest, UnsetDisplayModeFallsBackToAWindow) {
     config.write("Fullscreen=1\n");
     fake->addMode(1024, 768, 32, 85);

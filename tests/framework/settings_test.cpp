@@ -209,6 +209,7 @@ TEST_F(SettingsTest, RoundTrips) {
 TEST_F(SettingsTest, UnusableValuesAreWarnedAboutAndReplaced) {
     const std::string NOT_AN_INTEGER = " is not a decimal 32-bit integer; using ";
     const std::string NO_WINDOW = " of the settings file \"%\" is no window (";
+    const std::string OUT_OF_RANGE = " is out of range (";
     const std::string EMPTY = "its right must be greater than its left, and its bottom than its "
                               "top); using a window of 800x600 at 0,0";
     struct Case {
@@ -265,6 +266,37 @@ TEST_F(SettingsTest, UnusableValuesAreWarnedAboutAndReplaced) {
         {"WindowedTop=600\n",
          "WindowedLeft=0 WindowedTop=600 WindowedRight=800 WindowedBottom=600" + NO_WINDOW + EMPTY,
          "WindowedTop=0\n", false},
+        {"WindowedLeft=10\nWindowedTop=10\nWindowedRight=11\nWindowedBottom=11\n",
+         "WindowedLeft=10 WindowedTop=10 WindowedRight=11 WindowedBottom=11" + NO_WINDOW +
+             "it is 1x1, less than 64x48); using a window of 800x600 at 0,0",
+         "WindowedLeft=0\nWindowedTop=0\nWindowedRight=800\nWindowedBottom=600\n", false},
+        {"WindowedRight=63\n",
+         "WindowedLeft=0 WindowedTop=0 WindowedRight=63 WindowedBottom=600" + NO_WINDOW +
+             "it is 63x600, less than 64x48); using a window of 800x600 at 0,0",
+         "WindowedRight=800\n", false},
+        {"MouseSpeed=-5\n",
+         "the settings file \"%\", line 1: MouseSpeed=-5" + OUT_OF_RANGE + "0 to 100); using " +
+             "MouseSpeed=5, the default",
+         "MouseSpeed=5\n", false},
+        {"# fast\nMouseSpeed=101\nRefreshRate=0\n",
+         "the settings file \"%\", line 2: MouseSpeed=101" + OUT_OF_RANGE + "0 to 100); using " +
+             "MouseSpeed=5, the default\n"
+             "the settings file \"%\", line 3: RefreshRate=0" + OUT_OF_RANGE + "1 to 1000); using " +
+             "RefreshRate=85, the default",
+         "# fast\nMouseSpeed=5\nRefreshRate=85\n", false},
+        {"RefreshRate=-60\n",
+         "the settings file \"%\", line 1: RefreshRate=-60" + OUT_OF_RANGE + "1 to 1000); using " +
+             "RefreshRate=85, the default",
+         "RefreshRate=85\n", false},
+        // Never written, so the warning stays until the line is mended.
+        {"FSAALevel=-3\n",
+         "the settings file \"%\", line 1: FSAALevel=-3 is not 0, 2, 4, 8 or 16; using "
+         "FSAALevel=4, the default",
+         "FSAALevel=-3\n", true},
+        {"FSAALevel=3\n",
+         "the settings file \"%\", line 1: FSAALevel=3 is not 0, 2, 4, 8 or 16; using "
+         "FSAALevel=4, the default",
+         "FSAALevel=3\n", true},
         {"WindowedLeft=-2147483648\nWindowedRight=2147483647\n",
          "WindowedLeft=-2147483648 WindowedTop=0 WindowedRight=2147483647 WindowedBottom=600" +
              NO_WINDOW +
@@ -316,6 +348,28 @@ TEST_F(SettingsTest, UnusableValuesAreWarnedAboutAndReplaced) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.stays ? expected : "");
         EXPECT_EQ(config.read(), saved);
     }
+}
+
+// The edges of each range are values like any other.
+TEST_F(SettingsTest, TheEdgesOfEachRangeAreKept) {
+    const std::string file = "WindowedLeft=-100\nWindowedTop=-50\nWindowedRight=-36\n"
+                             "WindowedBottom=-2\nMouseSpeed=0\nRefreshRate=1\nFSAALevel=0\n";
+    config.write(file);
+    testing::internal::CaptureStderr();
+    run();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(windowedRight - windowedLeft, 64);
+    EXPECT_EQ(windowedBottom - windowedTop, 48);
+    EXPECT_EQ(mouseSpeed, 0);
+    EXPECT_EQ(refreshRate, 1);
+    EXPECT_EQ(fsaaLevel, 0);
+    for (const char *line : {"MouseSpeed=100\n", "RefreshRate=1000\n", "FSAALevel=16\n"}) {
+        config.write(line);
+        testing::internal::CaptureStderr();
+        run();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << line;
+    }
+    EXPECT_EQ(fsaaLevel, 16);
 }
 
 TEST_F(SettingsTest, EmbeddedNulBytesAreKept) {

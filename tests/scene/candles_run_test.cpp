@@ -465,6 +465,16 @@ TEST_F(CandlesRun, SettingsThatCannotBeUsedGiveWayToTheDefaults) {
              "\", line 1: MouseSpeed=abc is not a decimal 32-bit integer; using MouseSpeed=5, the "
              "default\n",
          "MouseSpeed=5\n"},
+        {"WindowedLeft=10\nWindowedTop=10\nWindowedRight=11\nWindowedBottom=11\n",
+         "candles: warning: WindowedLeft=10 WindowedTop=10 WindowedRight=11 WindowedBottom=11 of "
+         "the settings file \"" +
+             settingsFile + "\" is no window (it is 1x1, less than 64x48)",
+         "WindowedLeft=0\n"},
+        {"MouseSpeed=-5\n",
+         "candles: warning: the settings file \"" + settingsFile +
+             "\", line 1: MouseSpeed=-5 is out of range (0 to 100); using MouseSpeed=5, the "
+             "default\n",
+         "MouseSpeed=5\n"},
     };
     fs::create_directories(root / "config/Orvax");
     for (const auto &c : cases) {

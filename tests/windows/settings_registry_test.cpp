@@ -136,4 +136,25 @@ TEST_F(SettingsRegistry, ValuesAsTheyAreStored) {
     vsync = false;
 }
 
+// A value out of its range is named by key and value, and the default is
+// written over it; FSAALevel is never written, so its warning comes back.
+TEST_F(SettingsRegistry, ValuesOutOfRangeAreNamedByKeyAndValue) {
+    putDword("MouseSpeed", -5);
+    putDword("FSAALevel", -3);
+    testing::internal::CaptureStderr();
+    settings.clear();
+    loadSettings();
+    std::string where = "settings_registry_test: warning: the registry key \"HKEY_CURRENT_USER\\" +
+                        key + "\", value ";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              where + "MouseSpeed=-5 is out of range (0 to 100); using MouseSpeed=5, the default\n" +
+                  where + "FSAALevel=-3 is not 0, 2, 4, 8 or 16; using FSAALevel=4, the default\n");
+    EXPECT_EQ(mouseSpeed, 5);
+    EXPECT_EQ(fsaaLevel, 4);
+    saveSettings();
+    std::map<std::string, Value> v = values();
+    EXPECT_EQ(dword(v["MouseSpeed"]), 5);
+    EXPECT_EQ(dword(v["FSAALevel"]), -3);
+}
+
 } // namespace
