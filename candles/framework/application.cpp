@@ -496,7 +496,11 @@ int runApplication(int argc, char **argv) {
         tickRate = calibrateTickRate();
         trace("init");
         if (!app->init()) {
-            printErrorLog();
+            // What init says (a missing model) is the user's to see, as a
+            // failed load is; an init with nothing to say ends silently.
+            if (errorCount() > 0)
+                showErrorLog();
+            clearErrors();
             exitCode = 1;
         } else {
             app->resetCamera();

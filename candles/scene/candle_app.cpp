@@ -70,19 +70,23 @@ CandleApp::CandleApp()
 
 bool CandleApp::init() {
     candleModel = new VBOModel;
-    // The scene runs without its model (flames and glow only), but the user
-    // is told why the candles are missing.
+    // A scene without its candles is not the demo: the start-up stops, as it
+    // does for a missing shader, saying why.
     unsigned firstError = errorCount();
     errno = 0;
     if (!candleModel->loadFromFile(MODEL_FILE)) {
         int openError = errno;
-        String path, missing;
-        std::string text =
-            errorCount() > firstError ? std::string(errorLine(firstError))
-            : !findAsset(MODEL_FILE, path, &missing)
-                ? std::string(missing.c_str())
-                : std::string("Couldn't load \"") + MODEL_FILE + "\": " + std::strerror(openError);
-        printWarning((text + "; the candles are not drawn").c_str());
+        if (errorCount() == firstError) { // not opened
+            String path, missing;
+            std::string text = !findAsset(MODEL_FILE, path, &missing)
+                                   ? std::string(missing.c_str())
+                                   : std::string("Couldn't load \"") + MODEL_FILE +
+                                         "\": " + std::strerror(openError);
+            addError(text.c_str());
+        }
+        delete candleModel;
+        candleModel = nullptr;
+        return false;
     }
 
     // The glow target is small: its depth pass needs only the candles'

@@ -7,6 +7,7 @@
 #include <candles/core/file.h>
 #include <candles/core/string.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -202,11 +203,13 @@ bool Model::loadFromFile(const char *fileName) {
     findAsset(fileName, path);
     std::vector<unsigned char> data;
     bool opened;
+    errno = 0;
     bool readFailed = !readFile(path.c_str(), data, SIZE_MAX, &opened);
     if (!opened)
         return false;
 
-    const char *reason = "read error";
+    // A folder of that name opens, then fails to read with EISDIR.
+    const char *reason = readFailed && errno ? std::strerror(errno) : "read error";
     if (!readFailed && loadFromMemory(data.data(), data.size(), &reason))
         return true;
     clear();

@@ -354,6 +354,20 @@ TEST_F(LifecycleTest, InitFailureEndsAtOnceWithStatusOne) {
     EXPECT_EQ(fake->count("messageBox"), 0);
     EXPECT_FALSE(config.exists());
     EXPECT_EQ(app, testApp);
+
+    // What init says goes to standard error and, in a run with a user, a box.
+    clearErrors();
+    appLog.clear();
+    testApp->initError = "Couldn't load \"model\": not found in here, there\n";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run({}), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string(programName()) + ": Couldn't load \"model\": not found in here, there\n");
+    ASSERT_EQ(fake->messages.size(), 1u);
+    EXPECT_EQ(fake->messages[0], "Error: Couldn't load \"model\": not found in here, there\n");
+    EXPECT_EQ(lifecycle(), "init");
+    EXPECT_FALSE(config.exists());
+    EXPECT_EQ(errorCount(), 0u);
 }
 
 TEST_F(LifecycleTest, ExitStatusSetWhileRunningIsReturnedAfterAnOrderlyShutdown) {

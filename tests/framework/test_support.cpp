@@ -14,6 +14,8 @@ TestApp::~TestApp() { appLog.push_back("destructor"); }
 void TestApp::createMenus() { appLog.push_back("createMenus"); }
 bool TestApp::init() {
     appLog.push_back("init");
+    if (!initResult && initError)
+        addError(initError);
     return initResult;
 }
 bool TestApp::exit() {

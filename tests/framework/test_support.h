@@ -20,6 +20,7 @@ class TestApp : public Application {
 public:
     bool initResult = true, initGraphicsResult = true, loadResult = true, captureResult = false;
     ImageFormat captureFormat = Rgb8; // of the frame a working capture gives
+    const char *initError = nullptr;
     const char *initGraphicsError = nullptr;
     const char *loadError = nullptr;
     // Called from present() with the frame number (1 for the first frame).

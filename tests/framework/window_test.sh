@@ -17,9 +17,11 @@
 #              with the system's reason (status 2) before any window, as are
 #              --frames 0 with it, a --plot of no known format and a --csv
 #              file in a missing folder
-#   load-failure  started away from its assets (a lone copy, an empty data
-#              folder): exit status 1, the error text naming every folder
-#              tried on standard error, no message box (it would block)
+#   load-failure  started away from its assets (a lone copy, a data folder
+#              with only the model, then an empty one): exit status 1, the
+#              error text naming every folder tried on standard error, no
+#              message box (it would block); settings saved after a failed
+#              load, none after the missing model stopped the start-up
 set -u
 program=$(readlink -f "$1")
 case=$2
@@ -265,10 +267,11 @@ screenshot)
     [ ! -e "$config/none.png" ] && [ ! -e "$config/plot.jpg" ] || fail "a refused file was written"
     ;;
 load-failure)
-    # A copy of the program alone, started elsewhere, with an empty data
-    # folder: its assets are nowhere.
+    # A copy of the program alone, started elsewhere, with a data folder
+    # that holds only the model: its other assets are nowhere.
     mkdir -p "$config/lone" "$config/data"
     cp "$program" "$config/lone/"
+    cp -r "$(dirname "$program")/../Models" "$config/data/"
     cd "$config" || exit 1
     CANDLES_DATA_DIR=$config/data timeout 60 "$config/lone/$(basename "$program")" --frames 10 >"$log" 2>&1
     rc=$?
@@ -277,6 +280,15 @@ load-failure)
     grep -qF "Couldn't load \"lighting.shd\": not found in $config, $config/lone, $config/data" "$log" ||
         fail "the error line does not name every folder tried"
     [ -f "$settings" ] || fail "settings not saved after the orderly shutdown"
+    # Without the model the start-up stops before any window.
+    rm -rf "$config/data/Models" "$settings"
+    CANDLES_DATA_DIR=$config/data timeout 60 "$config/lone/$(basename "$program")" --frames 10 >"$log" 2>&1
+    rc=$?
+    [ $rc -eq 1 ] || fail "exit status $rc without the model"
+    grep -qF "Couldn't load \"../Models/Candle.omdl\": not found in $config, $config/lone, $config/data" "$log" ||
+        fail "the model's error line does not name every folder tried"
+    grep -q '^shell: window pass' "$log" && fail "a window without the model"
+    [ -f "$settings" ] && fail "settings saved by a run that never started"
     ;;
 *)
     echo "unknown case $case"

@@ -91,7 +91,7 @@ protected:
         std::filesystem::current_path(CANDLES_BIN_DIR); // the demo's assets are relative to bin/
         rec.uniformLocations = {{"camPos", 1}, {"lightPos", 2}, {"candlePos", 3}, {"Texture", 4}};
         app.renderer = new GLRenderDevice();
-        app.init();
+        ASSERT_TRUE(app.init());
         app.resetCamera();
         clientWidth = 800;
         clientHeight = 600;

@@ -95,7 +95,7 @@ void candlePositionsAfter(int frames, vec3 positions[4]) {
     lastPhase = 1.0f;
     swapA = swapB = 0;
     CandleApp scene;
-    scene.init();
+    ASSERT_TRUE(scene.init());
     float t = 0;
     for (int f = 0; f < frames; f++) {
         t = t + STEP;
@@ -233,9 +233,7 @@ TEST_F(CandlesRun, EachMissingAssetHasItsOutcome) {
         {"bin/lighting.shd", 1, "Couldn't load \"lighting.shd\"" + tried},
         {"bin/GaussianBlur.shd", 1, "Couldn't load \"GaussianBlur.shd\"" + tried},
         {"Textures/Particle.png", 1, "Couldn't load \"../Textures/Particle.png\"" + tried},
-        {"Models/Candle.omdl", 0,
-         "candles: warning: Couldn't load \"../Models/Candle.omdl\"" + tried +
-             "; the candles are not drawn"},
+        {"Models/Candle.omdl", 1, "candles: Couldn't load \"../Models/Candle.omdl\"" + tried},
         {"Textures/Fonts/Future.font", 0, ""},
         {"Textures/Fonts/Future.dds", 0, ""},
     };
@@ -267,25 +265,32 @@ TEST_F(CandlesRun, AShaderThatDoesNotCompileAtStartUpNamesItsFileAndLine) {
     EXPECT_NE(errors.find("normalizex", found), std::string::npos) << errors;
 }
 
-TEST_F(CandlesRun, WithoutAModelOnlyFlamesAndGlowRemain) {
-    // A truncated model is refused like a missing one: the scene still runs.
-    fs::resize_file(root / "Models/Candle.omdl", 100);
-    std::string errors;
-    ASSERT_EQ(run(60, &errors), 0) << errors;
-    EXPECT_NE(errors.find("candles: warning: Couldn't load \"../Models/Candle.omdl\""),
-              std::string::npos)
-        << errors;
-    Image shot;
-    ASSERT_TRUE(shot.loadPNG((root / "shot.png").c_str(), true, false));
-    vec3 positions[4];
-    candlePositionsAfter(60, positions);
-    for (int i = 0; i < 4; i++) {
-        int x, y;
-        project(positions[i] + vec3{0, 10, 0}, 800, 600, x, y);
-        Pixel p = pixelAt(shot, x, y);
-        EXPECT_LT(p.r, 60) << "no wax where candle " << i << " stands";
-        project(positions[i] + vec3{0, 58, 0}, 800, 600, x, y);
-        EXPECT_GT(pixelAt(shot, x, y).r, 200) << "flame " << i;
+// A model that is there but cannot be used stops the start-up as a missing
+// one does: before any window, nothing saved, its reason named.
+TEST_F(CandlesRun, ADamagedModelStopsTheStartUp) {
+    fs::path model = root / "Models/Candle.omdl", kept = root / "kept.omdl";
+    fs::copy_file(model, kept);
+    const struct {
+        void (*damage)(const fs::path &);
+        const char *reason;
+    } cases[] = {
+        {[](const fs::path &file) { fs::resize_file(file, 100); }, ": vertex data past the end"},
+        {[](const fs::path &file) {
+             fs::remove(file);
+             fs::create_directory(file);
+         },
+         ": Is a directory"},
+    };
+    for (const auto &c : cases) {
+        c.damage(model);
+        std::string errors;
+        EXPECT_EQ(runWith("--frames 3", &errors, nullptr, "CANDLES_SHELL_TRACE=1"), 1) << errors;
+        std::string named = "candles: Couldn't load \"../Models/Candle.omdl\"" + std::string(c.reason);
+        EXPECT_NE(errors.find(named), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("shell: window pass"), std::string::npos) << errors;
+        EXPECT_FALSE(fs::exists(root / "config/Orvax/settings"));
+        fs::remove_all(model);
+        fs::copy_file(kept, model);
     }
 }
 
