@@ -51,11 +51,15 @@ struct Candidate {
 
 bool dataFolderNoticeGiven = false;
 
+// A folder as messages name it, in the system's own separators: on Windows
+// a CANDLES_DATA_DIR written with slashes is named with backslashes.
+std::string folderName(fs::path folder) { return folder.make_preferred().string(); }
+
 std::string executableFolder() {
     String exe = executablePath();
     if (exe.length == 0)
         return std::string();
-    return fs::path(exe.c_str()).parent_path().string();
+    return folderName(fs::path(exe.c_str()).parent_path());
 }
 
 bool isSeparator(char c) {
@@ -91,7 +95,7 @@ void addFolder(std::vector<Candidate> &out, const std::string &folder, const cha
 std::vector<Candidate> candidates(const char *name) {
     std::vector<Candidate> out;
     std::error_code error;
-    std::string cwd = fs::current_path(error).string();
+    std::string cwd = folderName(fs::current_path(error));
     // The working directory's candidate is the name itself, as the loaders
     // have always opened it.
     out.push_back({error ? std::string(".") : cwd, name, false});
@@ -101,13 +105,20 @@ std::vector<Candidate> candidates(const char *name) {
     const char *data = withoutLeadingSteps(name);
     const char *env = std::getenv("CANDLES_DATA_DIR");
     if (env && env[0]) {
-        addFolder(out, env, data, true);
+        addFolder(out, folderName(env), data, true);
         return out;
     }
+#ifdef _WIN32
+    // The unpacked zip: bin\ beside Models\ and Textures\, the folder above
+    // bin\ the data folder. Nothing is installed elsewhere.
+    if (!exeFolder.empty())
+        addFolder(out, folderName(fs::path(exeFolder).parent_path()), data, true);
+#else
     if (!exeFolder.empty())
         addFolder(out, (fs::path(exeFolder).parent_path() / "share/candles").string(), data, true);
 #ifdef CANDLES_INSTALL_DATA_DIR
     addFolder(out, CANDLES_INSTALL_DATA_DIR, data, true);
+#endif
 #endif
     return out;
 }
@@ -135,9 +146,12 @@ void noticeMissingDataFolder(const std::vector<Candidate> &tried) {
     if (folders.empty())
         return;
     dataFolderNoticeGiven = true;
-    printError(("no data folder: tried " + folders +
-                "; set CANDLES_DATA_DIR to the installed share/candles")
-                   .c_str());
+#ifdef _WIN32
+    const char *hint = "; set CANDLES_DATA_DIR to the folder that holds Models and Textures";
+#else
+    const char *hint = "; set CANDLES_DATA_DIR to the installed share/candles";
+#endif
+    printError(("no data folder: tried " + folders + hint).c_str());
 }
 
 } // namespace

@@ -9,7 +9,9 @@ namespace candles {
 
 // The data folder is $CANDLES_DATA_DIR when set and not empty, else the
 // installed one: share/candles beside the executable's bin/, then the one
-// the framework was configured to install into. Asset names are written as
+// the framework was configured to install into; on Windows the folder
+// above the executable's (an unpacked zip's, which holds bin\ beside
+// Models\ and Textures\), and nothing else. Asset names are written as
 // seen from a bin/ folder ("../Textures/x.png"), so in the data folder their
 // leading "../" and "./" steps (on Windows "..\\" and ".\\" too) are dropped
 // ("Textures/x.png").
@@ -18,6 +20,7 @@ namespace candles {
 // Otherwise path is the name itself and, when missing is given, it receives
 // the line a loader logs, naming the file and every folder tried:
 //   Couldn't load "lighting.shd": not found in /home/me, /opt/x/bin, /usr/share/candles
+// with every folder in the system's separators (C:\candles\bin on Windows).
 bool findAsset(const char *name, String &path, String *missing = nullptr);
 
 // The running program's file, empty where the system does not tell.

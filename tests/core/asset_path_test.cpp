@@ -88,14 +88,36 @@ TEST_F(AssetPathTest, NowhereNamesEveryFolderTried) {
     }
 }
 
+// On Windows the folders are named in backslashes, whatever the variable's
+// separators, and nothing else.
+TEST_F(AssetPathTest, FoldersAreNamedInTheSystemsSeparators) {
+    setEnv("CANDLES_DATA_DIR", data.generic_string().c_str());
+    String path, missing;
+    EXPECT_FALSE(findAsset("../Models/missing.omdl", path, &missing));
+    std::string line = missing.c_str();
+    fs::path named = data;
+    EXPECT_NE(line.find(", " + named.make_preferred().string()), std::string::npos) << line;
+#ifdef _WIN32
+    std::string folders = line.substr(line.find("not found in "));
+    EXPECT_EQ(folders.find('/'), std::string::npos) << line;
+#endif
+}
+
 TEST_F(AssetPathTest, WithoutTheVariableTheInstalledFoldersAreTried) {
     unsetEnv("CANDLES_DATA_DIR");
     String path, missing;
     EXPECT_FALSE(findAsset("missing.shd", path, &missing));
     std::string line = missing.c_str();
+#ifdef _WIN32
+    // The unpacked zip's folder, above bin\, and no other.
+    fs::path top = exeFolder.parent_path();
+    EXPECT_EQ(line, "Couldn't load \"missing.shd\": not found in " + work.string() + ", " +
+                        exeFolder.string() + ", " + top.make_preferred().string());
+#else
     EXPECT_NE(line.find(", " + (exeFolder.parent_path() / "share/candles").string()),
               std::string::npos)
         << line;
+#endif
     setEnv("CANDLES_DATA_DIR", ""); // empty counts as unset
     String again;
     findAsset("missing.shd", path, &again);
@@ -128,11 +150,15 @@ TEST_F(AssetPathTest, NoDataFolderIsSaidOnce) {
     EXPECT_TRUE(findAsset("here.shd", path));
     EXPECT_FALSE(findAsset("missing.shd", path));
     EXPECT_FALSE(findAsset("../Textures/missing.png", path));
+#ifdef _WIN32
+    const char *hint = "; set CANDLES_DATA_DIR to the folder that holds Models and Textures\n";
+#else
+    const char *hint = "; set CANDLES_DATA_DIR to the installed share/candles\n";
+#endif
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              std::string(programName()) +
-                  ": no data folder: tried " + nowhere.string() +
-                  "; set CANDLES_DATA_DIR to the installed share/candles\n");
+              std::string(programName()) + ": no data folder: tried " + nowhere.string() + hint);
 
+#ifndef _WIN32 // there the zip's folder, the one above the program's, always exists
     // Without the variable, both installed places are named.
     unsetEnv("CANDLES_DATA_DIR");
     forgetDataFolderNotice();
@@ -144,6 +170,7 @@ TEST_F(AssetPathTest, NoDataFolderIsSaidOnce) {
                   std::string::npos)
             << line;
     }
+#endif
 }
 
 } // namespace

@@ -15,7 +15,9 @@
 #               mode to the fullscreen one, and back, restoring the desktop's
 #   one-mode    on plain Xvfb, whose one mode is the screen's, Alt+Enter makes a
 #               window covering the screen and back, keeping the windowed place
-#   errors      a missing asset and a bad option, reported as on Linux
+#   errors      a bad option, a missing asset and a missing model (which
+#               stops the start-up), reported as on Linux with the folders
+#               tried in backslashes
 #   imports     the program imports opengl32 and no SDL, as a window program
 set -u
 exe=$1
@@ -269,12 +271,31 @@ errors)
     first=$(head -1 "$work/stderr-option.txt" | tr -d '\r')
     [ "$first" = "candles: unknown option --frobnicate" ] || fail "a bad option said: $first"
     grep -q '^usage: candles \[options\]' "$work/stderr-option.txt" || fail "no usage line"
+    # The folders tried, as Windows names them: the program's (the working
+    # directory here) and the unpacked folder above it, in backslashes.
+    top='Z:'${work//\//\\}
+    folders="not found in $top\\bin, $top"
     mv ../Textures/Particle.png ../Particle.png
     run asset --frames 5
     status=$?
     [ $status -eq 1 ] || fail "a missing asset gave status $status"
-    grep -q '^candles: Couldn.t load "../Textures/Particle.png"' "$work/stderr-asset.txt" ||
+    tr -d '\r' <"$work/stderr-asset.txt" |
+        grep -qxF "candles: Couldn't load \"../Textures/Particle.png\": $folders" ||
         fail "a missing asset said: $(cat "$work/stderr-asset.txt")"
+    mv ../Particle.png ../Textures/Particle.png
+    # A missing model stops the start-up: no window, nothing saved (the
+    # failed load above saved its settings).
+    reg delete 'HKCU\Software\Orvax' /f
+    [ -z "$(query MouseSpeed)" ] || fail "reg delete: $(cat "$work/reg.txt")"
+    mv ../Models/Candle.omdl ../Candle.omdl
+    run model --frames 5
+    status=$?
+    [ $status -eq 1 ] || fail "a missing model gave status $status"
+    tr -d '\r' <"$work/stderr-model.txt" |
+        grep -qxF "candles: Couldn't load \"../Models/Candle.omdl\": $folders" ||
+        fail "a missing model said: $(cat "$work/stderr-model.txt")"
+    [ -z "$(query MouseSpeed)" ] || fail "settings saved by a run that never started"
+    mv ../Candle.omdl ../Models/Candle.omdl
     ;;
 imports)
     headers=$("$objdump" -p "$exe") || fail "$objdump failed"
