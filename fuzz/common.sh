@@ -16,9 +16,11 @@ FUZZ_OPTIONS=(-max_len=65536 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=128
 # FUZZ_M32=1 the harnesses are 32-bit x86 (clang -m32, Debian's i386
 # libraries, which scripts/build-m32.sh installs) on the recording platform,
 # the assets made by the native assetgen FUZZ_HOST_ASSETGEN, or one built in
-# BUILD_DIR/host.
+# BUILD_DIR/host. FUZZ_JOBS sets the builds' parallelism (default: the
+# processors, at most 8).
 fuzz_build() {
-  local root=$1 build=$2 targets="fuzz_seeds" name extra=()
+  local root=$1 build=$2 targets="fuzz_seeds" name extra=() jobs=${FUZZ_JOBS:-$(nproc)}
+  [ "$jobs" -gt 8 ] && jobs=8
   for name in $FUZZ_HARNESSES; do targets="$targets fuzz_$name"; done
   mkdir -p "$build"
   local assetgen=${FUZZ_HOST_ASSETGEN:-$build/host/bin/assetgen}
@@ -31,13 +33,13 @@ fuzz_build() {
            cmake -S "$root" -B "$build/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
              -DCANDLES_PLATFORM=none -DCANDLES_TESTS=OFF -DCANDLES_BENCH=OFF \
              -DCANDLES_EXAMPLES=OFF -DCANDLES_INSTALL=OFF &&
-             cmake --build "$build/host" -j"${FUZZ_JOBS:-8}" --target assetgen
+             cmake --build "$build/host" -j"$jobs" --target assetgen
          fi &&
          cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
            -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
            -DCANDLES_FUZZ=ON -DCANDLES_SANITIZE=ON -DCANDLES_TESTS=OFF -DCANDLES_BENCH=OFF \
            "${extra[@]}" &&
-         cmake --build "$build" -j"${FUZZ_JOBS:-8}" --target $targets; } >"$build/fuzz-build.log" 2>&1
+         cmake --build "$build" -j"$jobs" --target $targets; } >"$build/fuzz-build.log" 2>&1
   then
     echo "fuzz: building the harnesses failed:" >&2
     tail -n 40 "$build/fuzz-build.log" >&2

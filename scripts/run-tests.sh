@@ -7,10 +7,12 @@
 # then the fuzz smoke run. Tests run under
 # xvfb-run when there is no display, through scripts/ctest-retry.sh. Ends
 # with "N passed, N failed". Each build's output goes to build.log inside
-# its build folder, so the tree is left as it was found.
+# its build folder, so the tree is left as it was found. JOBS sets every
+# build's and ctest run's parallelism (default: the processors, at most 8).
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
+jobs=${JOBS:-$(nproc)}
+[ "$jobs" -gt 8 ] && jobs=8
 passed=0
 failed=0
 status=0
@@ -22,7 +24,7 @@ bash "$root/scripts/setup.sh" || exit 1
 run_ctest() {
     local out line
     out=$(mktemp)
-    bash "$root/scripts/ctest-retry.sh" "$1" -j8 | tee "$out"
+    bash "$root/scripts/ctest-retry.sh" "$1" -j"$jobs" | tee "$out"
     local rc=${PIPESTATUS[0]}
     line=$(grep -E '^ctest-retry: [0-9]+ tests, [0-9]+ failed' "$out" | tail -1)
     rm -f "$out"
@@ -91,7 +93,7 @@ fi
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
 if [ -f "$root/fuzz/smoke.sh" ]; then
-    (cd "$root" && bash fuzz/smoke.sh build-fuzz 10) || { echo "fuzz smoke run failed"; status=1; }
+    (cd "$root" && FUZZ_JOBS=$jobs bash fuzz/smoke.sh build-fuzz 10) || { echo "fuzz smoke run failed"; status=1; }
 fi
 
 echo "$passed passed, $failed failed"
