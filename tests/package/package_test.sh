@@ -97,8 +97,9 @@ relocated)
     [ $rc -ne 0 ] && [ $rc -ne 124 ] || { cat "$top/lone/log"; fail "the demo without its data: status $rc"; }
     said=$(grep -c "^candles: no data folder: tried $CANDLES_DATA_DIR; set CANDLES_DATA_DIR" "$top/lone/log")
     [ "$said" = 1 ] || { cat "$top/lone/log"; fail "the missing data folder was said $said times"; }
-    grep -q '^candles: .*Couldn.t load "lighting.shd": not found in' "$top/lone/log" ||
-        { cat "$top/lone/log"; fail "no line for the missing shader"; }
+    # The model, the first file it loads, stops it.
+    grep -q '^candles: Couldn.t load "../Models/Candle.omdl": not found in' "$top/lone/log" ||
+        { cat "$top/lone/log"; fail "no line for the missing model"; }
     ;;
 pkg-config)
     export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
