@@ -262,13 +262,15 @@ TEST_F(LifecycleTest, FullscreenWindowCoversTheModeItRunsIn) {
 // kept silently.
 TEST_F(LifecycleTest, AFullscreenSizeNoModeHasIsGivenUpForTheDefault) {
     struct Case {
-        std::vector<std::string> lines; // the settings, one "Name=value" each
+        // The settings, one "Name=value" each; both, since a registry key
+        // keeps the values of the case before.
+        std::vector<std::string> lines;
         const char *size;               // the size warned about; null: none
         std::vector<std::string> saved; // lines the saved settings hold
     };
     const Case cases[] = {
         {{"Width=1000", "Height=700"}, "1000x700", {"Width=1024", "Height=768"}},
-        {{"Height=1024"}, "1024x1024", {"Width=1024", "Height=768"}},
+        {{"Width=1024", "Height=1024"}, "1024x1024", {"Width=1024", "Height=768"}},
         {{"Width=1280", "Height=1024"}, nullptr, {"Width=1280", "Height=1024"}},
         {{"Width=1024", "Height=768"}, nullptr, {"Width=1024", "Height=768"}},
     };
