@@ -125,9 +125,29 @@ class Window:
             fail("%s: %d bytes for %dx%d" % (name, len(raw), width, height))
         return width, height, raw
 
+    # The virtual-key codes the shell's trace names key-downs by.
+    CODES = {"F1": 112, "Tab": 9, "Return": 13, "Escape": 27, "Up": 38, "Down": 40,
+             "j": 74, "k": 75}
+
     def key(self, *keys):
+        """Each key once, seen arriving in the program's trace: a key lost
+        while another window had the focus is sent again."""
         for k in keys:
-            xdotool("key", "--clearmodifiers", k)
+            code = self.CODES.get(k)
+            line = "shell: key down %d\n" % code if code else None
+            before = output().count(line) if line else 0
+            for _ in range(5):
+                xdotool("key", "--clearmodifiers", k)
+                if not line:
+                    break
+                end = time.time() + 2
+                while time.time() < end and output().count(line) == before:
+                    time.sleep(0.05)
+                if output().count(line) > before:
+                    break
+                self.find()
+            else:
+                fail("the key %s never arrived" % k)
             time.sleep(0.25)
 
     def type(self, text):
@@ -192,7 +212,12 @@ def menu_text(window, name):
     closed = bright(window.pixels(name + "-closed"), MENU_BOX)
     window.key("F1")
     time.sleep(0.8)
-    shown, longest = text_pixels(window.pixels(name + "-menu"), MENU_BOX)
+    # Another test's window may cover ours for a while.
+    for _ in range(10):
+        shown, longest = text_pixels(window.pixels(name + "-menu"), MENU_BOX)
+        if shown - closed >= 0.01:
+            break
+        time.sleep(0.5)
     window.key("F1")
     time.sleep(0.5)
     if shown - closed < 0.01:
@@ -266,10 +291,13 @@ def probe(window):
         y = int(0.93 * height)
         xs = [x for x in range(width) if raw[(y * width + x) * 3] > 200]
         return sum(xs) / len(xs) if xs else None
-    first = square_x("square-1")
-    time.sleep(0.35)
-    second = square_x("square-2")
-    if first is None or second is None or abs(first - second) < 2:
+    for _ in range(10):
+        first = square_x("square-1")
+        time.sleep(0.35)
+        second = square_x("square-2")
+        if first is not None and second is not None and abs(first - second) >= 2:
+            break
+    else:
         fail("the square does not move after the switches: %s, %s" % (first, second))
 
     # The console: a command of the program's, typed.
@@ -289,9 +317,13 @@ def probe(window):
     window.key("Escape", "Escape", "Escape")
     window.key("j")
     wait_for(lambda: "colour key 74" in output(), 10, "the rebound key")
-    width, height, raw = window.pixels("green")
-    corner = raw[(10 * width + width - 10) * 3:(10 * width + width - 10) * 3 + 3]
-    if not (corner[1] > corner[2] and corner[1] > 50):
+    for _ in range(10):
+        width, height, raw = window.pixels("green")
+        corner = raw[(10 * width + width - 10) * 3:(10 * width + width - 10) * 3 + 3]
+        if corner[1] > corner[2] and corner[1] > 50:
+            break
+        time.sleep(0.5)
+    else:
         fail("the rebound key did not turn the frame green: %s" % list(corner))
     window.key("k")  # no longer the key
     time.sleep(0.5)
@@ -301,13 +333,16 @@ def probe(window):
     # A resize: the new client size reaches the program and the frame fills it.
     xdotool("windowsize", window.id, 640, 480)
     wait_for(lambda: "size 640x480" in output(), 10, "the resize")
-    time.sleep(0.8)
-    width, height, raw = window.pixels("resized")
-    if (width, height) != (640, 480):
-        fail("the window is %dx%d after the resize" % (width, height))
-    corner = raw[((height - 5) * width + width - 5) * 3:((height - 5) * width + width - 5) * 3 + 3]
-    if not (corner[1] > corner[0] and corner[1] > 50):
-        fail("the frame does not fill the resized window: %s" % list(corner))
+    for _ in range(10):
+        time.sleep(0.5)
+        width, height, raw = window.pixels("resized")
+        i = ((height - 5) * width + width - 5) * 3
+        corner = raw[i:i + 3]
+        if (width, height) == (640, 480) and corner[1] > corner[0] and corner[1] > 50:
+            break
+    else:
+        fail("the resized window is %dx%d, its bottom right corner %s" %
+             (width, height, list(corner)))
 
     close(window)
     typed = re.search(r"^typed: (.*)$", output(), re.M)
