@@ -123,6 +123,12 @@ public:
     // nothing.
     virtual void onChar(unsigned char c);
 
+    // The camera's transforms for a frame: projection (fov radians across,
+    // the client area's aspect) and the view from position, pitch, yaw and
+    // roll, kept in the fields of those names and set on the device. False,
+    // with nothing set, while the window has no area.
+    bool setCameraMatrices(float fov, float zNear, float zFar);
+
     // Key dispatch, camera and mouse look.
     void onKeyDown(unsigned key);
     void mouseLook(int x, int y);

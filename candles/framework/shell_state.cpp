@@ -5,6 +5,7 @@
 #include <candles/core/version.h>
 #include <candles/framework/display_modes.h>
 #include <candles/platform/platform.h>
+#include <candles/render/render_device.h>
 #include <candles/framework/shell.h>
 
 #include <cstdlib>
@@ -108,6 +109,16 @@ bool Application::unload() { return true; }
 void Application::resetCamera() {
     position = vec3{0, 0, 0};
     pitch = yaw = roll = 0;
+}
+
+bool Application::setCameraMatrices(float fov, float zNear, float zFar) {
+    if (clientWidth <= 0 || clientHeight <= 0 || !renderer)
+        return false;
+    projection = perspectiveMatrix(fov, float(clientHeight) / float(clientWidth), zNear, zFar);
+    modelView = rotateZXY(-pitch, -yaw, -roll);
+    translate(modelView, -position);
+    renderer->setMatrices(projection, modelView);
+    return true;
 }
 
 void Application::setPosition(const vec3 &p) { position = p; }

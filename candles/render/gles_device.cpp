@@ -212,6 +212,12 @@ std::string GLESRenderDevice::translateShader(const char *text, bool fragment) {
                 used[i] = true;
             }
         }
+        if (fragment && word == "gl_Color") {
+            // In a fragment shader it is the interpolated front colour.
+            replacement = "cd_FrontColor";
+            for (size_t i = 0; i < sizeof BUILTINS / sizeof BUILTINS[0]; i++)
+                used[i] = used[i] || std::strcmp(BUILTINS[i].desktop, "gl_FrontColor") == 0;
+        }
         if (word == "varying")
             replacement = fragment ? "in" : "out";
         else if (word == "attribute")
@@ -232,7 +238,7 @@ std::string GLESRenderDevice::translateShader(const char *text, bool fragment) {
         else if (name == "gl_TexCoord")
             out += fragment ? "in vec4 cd_TexCoord[4];\n" : "out vec4 cd_TexCoord[4];\n";
         else if (name == "gl_FrontColor")
-            out += "out vec4 cd_FrontColor;\n";
+            out += fragment ? "in vec4 cd_FrontColor;\n" : "out vec4 cd_FrontColor;\n";
         else if (name == "texture1D")
             out += "vec4 cd_texture1D(sampler2D s, float x) { return texture(s, vec2(x, 0.5)); "
                    "}\n";
@@ -248,6 +254,8 @@ GLESRenderDevice::GLESRenderDevice()
     projection = modelView = identity4();
     color[0] = color[1] = color[2] = color[3] = 1;
     currentTexCoord[0] = currentTexCoord[1] = 0;
+    currentNormal[0] = currentNormal[1] = 0;
+    currentNormal[2] = 1;
     GLint units = 1;
     glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
     textureUnitCount = units > MAX_TEXTURE_UNITS ? MAX_TEXTURE_UNITS : units < 1 ? 1 : units;
@@ -703,23 +711,33 @@ void GLESRenderDevice::texCoord(float s, float t) {
     currentTexCoord[1] = t;
 }
 
-void GLESRenderDevice::vertex(float x, float y) {
-    immediate.push_back(ImmediateVertex{x, y, 0, currentTexCoord[0], currentTexCoord[1], color[0],
-                                        color[1], color[2], color[3]});
+void GLESRenderDevice::normal(float x, float y, float z) {
+    currentNormal[0] = x;
+    currentNormal[1] = y;
+    currentNormal[2] = z;
+}
+
+void GLESRenderDevice::vertex(float x, float y) { vertex(x, y, 0); }
+
+void GLESRenderDevice::vertex(float x, float y, float z) {
+    immediate.push_back(ImmediateVertex{x, y, z, currentTexCoord[0], currentTexCoord[1], color[0],
+                                        color[1], color[2], color[3], currentNormal[0],
+                                        currentNormal[1], currentNormal[2]});
 }
 
 void GLESRenderDevice::endPrimitives() {
     if (immediate.empty())
         return;
-    static const VertexAttribute layout[3] = {
+    static const VertexAttribute layout[4] = {
         {VERTEX_POSITION, 3, GL_FLOAT, 0, 0},
         {VERTEX_TEXCOORD, 2, GL_FLOAT, 12, 0},
         {VERTEX_COLOR, 4, GL_FLOAT, 20, 0},
+        {VERTEX_NORMAL, 3, GL_FLOAT, 36, 0},
     };
     Mesh m{};
     m.mode = immediateMode;
     m.attributes = layout;
-    m.attributeCount = 3;
+    m.attributeCount = 4;
     m.stride = sizeof(ImmediateVertex);
     m.vertices = immediate.data();
     m.vertexCount = int(immediate.size());

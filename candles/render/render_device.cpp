@@ -550,7 +550,11 @@ void GLRenderDevice::beginPrimitives(GLenum mode) { glBegin(mode); }
 
 void GLRenderDevice::texCoord(float s, float t) { glTexCoord2f(s, t); }
 
+void GLRenderDevice::normal(float x, float y, float z) { glNormal3f(x, y, z); }
+
 void GLRenderDevice::vertex(float x, float y) { glVertex2f(x, y); }
+
+void GLRenderDevice::vertex(float x, float y, float z) { glVertex3f(x, y, z); }
 
 void GLRenderDevice::endPrimitives() { glEnd(); }
 

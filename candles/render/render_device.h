@@ -223,10 +223,12 @@ public:
     virtual void setColor(float r, float g, float b) = 0;
     virtual void setColor(float r, float g, float b, float a) = 0;
     // Immediate geometry: beginPrimitives, then per vertex its texture
-    // coordinates and colour before its position, then endPrimitives.
+    // coordinates, normal and colour before its position, then endPrimitives.
     virtual void beginPrimitives(GLenum mode) = 0;
     virtual void texCoord(float s, float t) = 0;
+    virtual void normal(float x, float y, float z) = 0;
     virtual void vertex(float x, float y) = 0;
+    virtual void vertex(float x, float y, float z) = 0;
     virtual void endPrimitives() = 0;
     // A static vertex (or index) buffer with a copy of data; 0 when none can be made.
     virtual uint32_t createBuffer(bool indices, const void *data, size_t size) = 0;
@@ -364,7 +366,9 @@ public:
     void setColor(float r, float g, float b, float a) override;
     void beginPrimitives(GLenum mode) override;
     void texCoord(float s, float t) override;
+    void normal(float x, float y, float z) override;
     void vertex(float x, float y) override;
+    void vertex(float x, float y, float z) override;
     void endPrimitives() override;
     uint32_t createBuffer(bool indices, const void *data, size_t size) override;
     void drawMesh(const Mesh &mesh) override;
@@ -421,7 +425,9 @@ public:
     void setColor(float r, float g, float b, float a) override;
     void beginPrimitives(GLenum mode) override;
     void texCoord(float s, float t) override;
+    void normal(float x, float y, float z) override;
     void vertex(float x, float y) override;
+    void vertex(float x, float y, float z) override;
     void endPrimitives() override;
     uint32_t createBuffer(bool indices, const void *data, size_t size) override;
     void drawMesh(const Mesh &mesh) override;
@@ -436,7 +442,7 @@ public:
 
 private:
     struct ImmediateVertex {
-        float x, y, z, s, t, r, g, b, a;
+        float x, y, z, s, t, r, g, b, a, nx, ny, nz;
     };
     struct ProgramInfo {
         int mvp, modelView, projection, normalMatrix; // uniform locations, -1 unused
@@ -448,6 +454,7 @@ private:
     unsigned matrixSerial;
     float color[4];
     float currentTexCoord[2];
+    float currentNormal[3];
     GLenum immediateMode;
     std::vector<ImmediateVertex> immediate;
     uint32_t streamBuffer, streamIndexBuffer, quadIndexBuffer;

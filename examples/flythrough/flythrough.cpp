@@ -41,7 +41,7 @@ vec3 coursePoint(float p) {
 
 // A box from lo to hi without its bottom; each face's colour runs from
 // `bottom` at y = lo.y to `top` at y = hi.y.
-void drawBox(vec3 lo, vec3 hi, vec3 bottom, vec3 top) {
+void drawBox(RenderDevice &d, vec3 lo, vec3 hi, vec3 bottom, vec3 top) {
     // Per face: the normal, then its corners, bit 0 choosing x, bit 1 y and
     // bit 2 z from hi (set) or lo (clear).
     static const struct {
@@ -52,17 +52,17 @@ void drawBox(vec3 lo, vec3 hi, vec3 bottom, vec3 top) {
                   {{-1, 0, 0}, {4, 6, 2, 0}},
                   {{1, 0, 0}, {1, 3, 7, 5}},
                   {{0, 1, 0}, {2, 6, 7, 3}}};
-    glBegin(GL_QUADS);
+    d.beginPrimitives(GL_QUADS);
     for (const auto &f : faces) {
-        glNormal3f(f.normal.x, f.normal.y, f.normal.z);
+        d.normal(f.normal.x, f.normal.y, f.normal.z);
         for (int c : f.corners) {
             vec3 v{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z};
             vec3 colour = c & 2 ? top : bottom;
-            glColor3f(colour.x, colour.y, colour.z);
-            glVertex3f(v.x, v.y, v.z);
+            d.setColor(colour.x, colour.y, colour.z);
+            d.vertex(v.x, v.y, v.z);
         }
     }
-    glEnd();
+    d.endPrimitives();
 }
 
 class FlyThrough : public GLApplication {
@@ -88,7 +88,8 @@ public:
     }
 
     bool load() override {
-        if (!GL_ARB_shader_objects || !GL_ARB_vertex_shader || !GL_ARB_fragment_shader) {
+        if (!renderer->gles &&
+            (!GL_ARB_shader_objects || !GL_ARB_vertex_shader || !GL_ARB_fragment_shader)) {
             addError("No GLSL support (GL_ARB_shader_objects, GL_ARB_vertex_shader, "
                      "GL_ARB_fragment_shader)");
             return false;
@@ -124,25 +125,18 @@ public:
     bool drawFrame() override {
         if (clientWidth <= 0 || clientHeight <= 0)
             return true; // minimised
-        projection = perspectiveMatrix(1.3f, float(clientHeight) / float(clientWidth), 1, 8000);
-        modelView = rotateZXY(-pitch, -yaw, -roll);
-        translate(modelView, -position);
-
         renderer->changeMask(MASK_ALL);
         glClearColor(0.55f, 0.65f, 0.8f, 1); // the fog's colour
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        mat4 p = transpose(projection), mv = transpose(modelView);
-        glMatrixMode(GL_PROJECTION);
-        glLoadMatrixf(p.m);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadMatrixf(mv.m);
+        // The camera's transforms; the framework's camera reads its axes back.
+        setCameraMatrices(1.3f, 1, 8000);
 
         renderer->setShader(shader);
         renderer->apply();
         renderer->setShaderConstant3f("camPos", position);
         renderer->setShaderConstant1f("checker", 1);
         const vec3 grass = {0.35f, 0.5f, 0.3f};
-        drawBox(vec3{-GROUND_HALF_SIZE, -1, -GROUND_HALF_SIZE},
+        drawBox(*renderer, vec3{-GROUND_HALF_SIZE, -1, -GROUND_HALF_SIZE},
                 vec3{GROUND_HALF_SIZE, 0, GROUND_HALF_SIZE}, grass, grass);
         renderer->setShaderConstant1f("checker", 0);
         for (int ring = 0; ring < 2; ring++)
@@ -151,7 +145,7 @@ public:
                 vec3 c{RING_RADII[ring] * std::cos(a), 0, RING_RADII[ring] * std::sin(a)};
                 float height = 160 + 110 * std::sin(float(7 * i + 3 * ring));
                 vec3 half{PILLAR_HALF_WIDTH, 0, PILLAR_HALF_WIDTH};
-                drawBox(c - half, c + half + vec3{0, height, 0}, vec3{0.45f, 0.3f, 0.25f},
+                drawBox(*renderer, c - half, c + half + vec3{0, height, 0}, vec3{0.45f, 0.3f, 0.25f},
                         vec3{0.95f, 0.8f, 0.55f});
             }
         return true;

@@ -110,11 +110,7 @@ public:
         if (sharp == -1)
             return true;
         // Overlay units: (0, 0) top left, (1, 1) bottom right.
-        mat4 overlay = transpose(orthoMatrix(0, 1, 1, 0, -1, 1));
-        glMatrixMode(GL_PROJECTION);
-        glLoadMatrixf(overlay.m);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        renderer->setOverlayMatrices();
         const TextureRecord &r = renderer->textures[unsigned(sharp)];
         for (int i = 0; i < 2; i++) {
             // As large as the panel allows, at the picture's own aspect.
@@ -129,13 +125,13 @@ public:
             renderer->setTexture(0, i == 0 ? smooth : sharp);
             renderer->setDepthFunc(-1);
             renderer->apply();
-            glColor3f(1, 1, 1);
-            glBegin(GL_QUADS); // row 0 of an image is its top
+            renderer->setColor(1, 1, 1);
+            renderer->beginPrimitives(GL_QUADS); // row 0 of an image is its top
             for (const auto &c : CORNERS) {
-                glTexCoord2f(c[0], c[1]);
-                glVertex2f(x + c[0] * w, y + c[1] * h);
+                renderer->texCoord(c[0], c[1]);
+                renderer->vertex(x + c[0] * w, y + c[1] * h);
             }
-            glEnd();
+            renderer->endPrimitives();
         }
         return true;
     }

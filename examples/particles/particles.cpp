@@ -16,6 +16,7 @@
 #include <candles/framework/shell.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <strings.h>
 
@@ -97,27 +98,20 @@ public:
         fountain.update(sceneTime);
         if (clientWidth <= 0 || clientHeight <= 0)
             return true; // minimised
-        projection = perspectiveMatrix(1.2f, float(clientHeight) / float(clientWidth), 1, 3000);
-        modelView = rotateZXY(-pitch, -yaw, -roll);
-        translate(modelView, -position);
-
         renderer->changeMask(MASK_ALL);
         glClearColor(0.02f, 0.02f, 0.04f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        mat4 p = transpose(projection), mv = transpose(modelView);
-        glMatrixMode(GL_PROJECTION);
-        glLoadMatrixf(p.m);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadMatrixf(mv.m);
+        // The camera's transforms; the framework's camera reads its axes back.
+        setCameraMatrices(1.2f, 1, 3000);
 
         // The floor writes depth, so sparks that fall through it are hidden.
         renderer->apply();
-        glColor3f(0.1f, 0.1f, 0.12f);
-        glBegin(GL_QUADS);
+        renderer->setColor(0.1f, 0.1f, 0.12f);
+        renderer->beginPrimitives(GL_QUADS);
         const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
         for (const auto &c : corners)
-            glVertex3f(c[0] * FLOOR_HALF_SIZE, 0, c[1] * FLOOR_HALF_SIZE);
-        glEnd();
+            renderer->vertex(c[0] * FLOOR_HALF_SIZE, 0, c[1] * FLOOR_HALF_SIZE);
+        renderer->endPrimitives();
 
         // The camera's right and up axes, so that every quad faces it.
         vec3 right{modelView.m[0], modelView.m[1], modelView.m[2]};
@@ -129,16 +123,20 @@ public:
         renderer->setBlending(BLEND_ONE, BLEND_ONE);          // sparks add light, in any order
         renderer->setMask(MASK_RED | MASK_GREEN | MASK_BLUE); // tested, never written
         renderer->apply();
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glVertexPointer(3, GL_FLOAT, sizeof(ParticleVertex), &vertices->position);
-        glTexCoordPointer(2, GL_FLOAT, sizeof(ParticleVertex), &vertices->texCoord);
-        glColorPointer(4, GL_FLOAT, sizeof(ParticleVertex), &vertices->color);
-        glDrawArrays(GL_QUADS, 0, GLsizei(4 * fountain.particles.count));
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glDisableClientState(GL_COLOR_ARRAY);
+        // Four vertices a spark, in the order of ParticleVertex's fields.
+        static const VertexAttribute layout[3] = {
+            {VERTEX_POSITION, 3, GL_FLOAT, offsetof(ParticleVertex, position), 0},
+            {VERTEX_TEXCOORD, 2, GL_FLOAT, offsetof(ParticleVertex, texCoord), 0},
+            {VERTEX_COLOR, 4, GL_FLOAT, offsetof(ParticleVertex, color), 0},
+        };
+        Mesh sparks{};
+        sparks.mode = GL_QUADS;
+        sparks.attributes = layout;
+        sparks.attributeCount = 3;
+        sparks.stride = sizeof(ParticleVertex);
+        sparks.vertices = vertices;
+        sparks.vertexCount = int(4 * fountain.particles.count);
+        renderer->drawMesh(sparks);
         return true;
     }
 

@@ -37,14 +37,14 @@ vec3 hue(float t) {
 }
 
 // The full-screen quad of the blur and composite passes, in clip coordinates.
-void drawQuad() {
+void drawQuad(RenderDevice &d) {
     const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    glBegin(GL_QUADS);
+    d.beginPrimitives(GL_QUADS);
     for (const auto &c : corners) {
-        glTexCoord2f(0.5f + 0.5f * c[0], 0.5f + 0.5f * c[1]);
-        glVertex2f(c[0], c[1]);
+        d.texCoord(0.5f + 0.5f * c[0], 0.5f + 0.5f * c[1]);
+        d.vertex(c[0], c[1]);
     }
-    glEnd();
+    d.endPrimitives();
 }
 
 class PostProcess : public GLApplication {
@@ -58,8 +58,9 @@ public:
     PostProcess() { commandNames.add("glow"); }
 
     bool load() override {
-        if (!GL_ARB_shader_objects || !GL_ARB_vertex_shader || !GL_ARB_fragment_shader ||
-            !GL_EXT_framebuffer_object) {
+        // OpenGL ES 3.0 has both in its core.
+        if (!renderer->gles && (!GL_ARB_shader_objects || !GL_ARB_vertex_shader ||
+                                !GL_ARB_fragment_shader || !GL_EXT_framebuffer_object)) {
             addError("No GLSL or render target support (GL_ARB_shader_objects, "
                      "GL_ARB_vertex_shader, GL_ARB_fragment_shader, GL_EXT_framebuffer_object)");
             return false;
@@ -83,9 +84,8 @@ public:
     bool drawFrame() override {
         if (clientWidth <= 0 || clientHeight <= 0)
             return true; // minimised
-        projection = perspectiveMatrix(1.2f, float(clientHeight) / float(clientWidth), 1, 2000);
-        modelView = rotateZXY(-pitch, -yaw, -roll);
-        translate(modelView, -position);
+        // The camera's transforms; the ring turns in front of them.
+        setCameraMatrices(1.2f, 1, 2000);
 
         if (glowStrength > 0) {
             // The scene again, small: the glow needs no more detail than this.
@@ -109,16 +109,13 @@ public:
 
         if (glowStrength > 0) {
             // Added over the frame: black leaves it as it is.
-            glMatrixMode(GL_PROJECTION);
-            glLoadIdentity();
-            glMatrixMode(GL_MODELVIEW);
-            glLoadIdentity();
+            renderer->setIdentityMatrices();
             renderer->setTexture(0, glowTarget);
             renderer->setBlending(BLEND_ONE, BLEND_ONE);
             renderer->setDepthFunc(-1);
             renderer->apply();
-            glColor3f(1, 1, 1);
-            drawQuad();
+            renderer->setColor(1, 1, 1);
+            drawQuad(*renderer);
         }
         return true;
     }
@@ -133,30 +130,25 @@ public:
         renderer->apply();
         renderer->setShaderConstant2f("texelStep", step);
         renderer->setShaderConstant1f("gain", gain);
-        drawQuad();
+        drawQuad(*renderer);
     }
 
     // The tiles, flat-coloured, in the plane z = 0, turning round the origin.
     void drawRing() {
-        mat4 p = transpose(projection);
-        mat4 mv = transpose(modelView * rotateZXY(0, 0, 0.6f * sceneTime));
-        glMatrixMode(GL_PROJECTION);
-        glLoadMatrixf(p.m);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadMatrixf(mv.m);
+        renderer->setMatrices(projection, modelView * rotateZXY(0, 0, 0.6f * sceneTime));
         renderer->setDepthFunc(-1); // one plane: nothing to hide
         renderer->apply();
-        glBegin(GL_QUADS);
+        renderer->beginPrimitives(GL_QUADS);
         for (int i = 0; i < TILES; i++) {
             float angle = 2 * PI * float(i) / TILES;
             vec3 c = vec3{std::cos(angle), std::sin(angle), 0} * RING_RADIUS;
             vec3 colour = hue(float(i) / TILES);
-            glColor3f(colour.x, colour.y, colour.z);
+            renderer->setColor(colour.x, colour.y, colour.z);
             const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
             for (const auto &k : corners)
-                glVertex3f(c.x + k[0] * TILE_HALF_SIZE, c.y + k[1] * TILE_HALF_SIZE, c.z);
+                renderer->vertex(c.x + k[0] * TILE_HALF_SIZE, c.y + k[1] * TILE_HALF_SIZE, c.z);
         }
-        glEnd();
+        renderer->endPrimitives();
     }
 
     // "glow 4" sets the strength, "glow" reports it; the rest goes to the

@@ -32,7 +32,8 @@ public:
     // (a fullscreen switch makes a new one) and the device frees them all
     // when the window closes.
     bool load() override {
-        if (!GL_ARB_shader_objects || !GL_ARB_vertex_shader || !GL_ARB_fragment_shader) {
+        if (!renderer->gles &&
+            (!GL_ARB_shader_objects || !GL_ARB_vertex_shader || !GL_ARB_fragment_shader)) {
             addError("No GLSL support (GL_ARB_shader_objects, GL_ARB_vertex_shader, "
                      "GL_ARB_fragment_shader)");
             return false;
@@ -55,20 +56,12 @@ public:
     bool drawFrame() override {
         if (clientWidth <= 0 || clientHeight <= 0)
             return true; // minimised
-        projection = perspectiveMatrix(1.2f, float(clientHeight) / float(clientWidth), 1, 2000);
-        // The camera's matrix; the framework's camera reads its axes back.
-        modelView = rotateZXY(-pitch, -yaw, -roll);
-        translate(modelView, -position);
-
         // The overlay left depth writes off, and glClear obeys the write mask.
         renderer->changeMask(MASK_ALL);
         glClearColor(0.08f, 0.1f, 0.14f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        mat4 p = transpose(projection), mv = transpose(modelView);
-        glMatrixMode(GL_PROJECTION);
-        glLoadMatrixf(p.m);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadMatrixf(mv.m);
+        // The camera's transforms; the framework's camera reads its axes back.
+        setCameraMatrices(1.2f, 1, 2000);
 
         // Select, apply, then constants and GL calls. apply() puts every
         // selection back to its default, so the next draw starts clean.
@@ -98,7 +91,7 @@ public:
         return true;
     }
 
-    static void drawCube() {
+    void drawCube() {
         // Each face: its normal, then the two axes that span it.
         static const vec3 faces[6][3] = {
             {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
@@ -106,16 +99,16 @@ public:
             {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
         };
         static const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
-        glBegin(GL_QUADS);
+        renderer->beginPrimitives(GL_QUADS);
         for (const auto &f : faces) {
-            glNormal3f(f[0].x, f[0].y, f[0].z);
+            renderer->normal(f[0].x, f[0].y, f[0].z);
             for (const auto &c : corners) {
                 vec3 v = (f[0] + f[1] * c[0] + f[2] * c[1]) * HALF_SIZE;
-                glTexCoord2f(0.5f + 0.5f * c[0], 0.5f - 0.5f * c[1]);
-                glVertex3f(v.x, v.y, v.z);
+                renderer->texCoord(0.5f + 0.5f * c[0], 0.5f - 0.5f * c[1]);
+                renderer->vertex(v.x, v.y, v.z);
             }
         }
-        glEnd();
+        renderer->endPrimitives();
     }
 };
 

@@ -20,7 +20,8 @@
 #                it back (the summary counts its frames) and its last frame is
 #                the recorded one; the lap time is saved in the settings and
 #                taken by the next run's bare "fly"
-# CANDLES_DATA_DIR passes through, so a caller can name the data folder.
+# CANDLES_DATA_DIR passes through, so a caller can name the data folder; with
+# CANDLES_EXAMPLE_GLES set every run draws through OpenGL ES 3.0 (--gles).
 set -u
 name=$1
 program=$(readlink -f "$2")
@@ -43,7 +44,7 @@ run() {
     local shot=$1
     shift
     rm -f "$shot"
-    timeout 120 "$program" "$@" --headless --fixed-step 0.02 --screenshot "$shot" >out 2>err
+    timeout 120 "$program" "$@" ${CANDLES_EXAMPLE_GLES:+--gles} --headless --fixed-step 0.02 --screenshot "$shot" >out 2>err
     status=$?
     [ -f "$shot" ] || fail "no screenshot $shot from $*"
 }
