@@ -2,7 +2,9 @@
 """The demo's frame on the OpenGL ES 3.0 path (--gles) against the default
 desktop path: each round plays one orbit demo with --timedemo on each path,
 in turn, in processes of their own with a fresh settings folder, and the
-medians over the rounds of each run's median frame time are compared.
+medians over the rounds of each run's median frame time are compared, and
+so is the processor time the whole process took per frame (all its threads,
+llvmpipe's among them), which the machine's other load moves less.
 
     python3 bench/gles_frame_cost.py [BIN_DIR] [--rounds N] [--records N]
 
@@ -10,6 +12,7 @@ Run it where a display is (or under xvfb-run); BIN_DIR defaults to
 build/bin, where the demo finds its assets."""
 import os
 import re
+import resource
 import statistics
 import subprocess
 import sys
@@ -37,12 +40,17 @@ def main():
         subprocess.run([sys.executable, os.path.join(HERE, "orbit_demo.py"), demo, str(records)],
                        check=True)
         medians = {"default": [], "gles": []}
+        cpu = {"default": [], "gles": []}
         for r in range(rounds):
             for path in ("default", "gles"):
                 env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(tmp, f"config{r}{path}"))
                 cmd = ["./candles", "--timedemo", demo] + (["--gles"] if path == "gles" else [])
+                before = resource.getrusage(resource.RUSAGE_CHILDREN)
                 out = subprocess.run(cmd, cwd=bin_dir, env=env, capture_output=True, text=True,
                                      timeout=300)
+                after = resource.getrusage(resource.RUSAGE_CHILDREN)
+                seconds = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+                cpu[path].append(1000 * seconds / records)
                 m = re.search(r"median ([0-9.]+) ms", out.stdout + out.stderr)
                 if out.returncode != 0 or not m:
                     sys.exit(f"{path}: {out.stdout}{out.stderr}")
@@ -53,6 +61,10 @@ def main():
         print(f"default  {d:.2f} ms   {' '.join(f'{v:.2f}' for v in medians['default'])}")
         print(f"--gles   {g:.2f} ms   {' '.join(f'{v:.2f}' for v in medians['gles'])}")
         print(f"ratio --gles / default: {g / d:.3f}")
+        dc = statistics.median(cpu["default"])
+        gc = statistics.median(cpu["gles"])
+        print(f"processor time per frame (whole run / frames): default {dc:.2f} ms, "
+              f"--gles {gc:.2f} ms, ratio {gc / dc:.3f}")
 
 
 if __name__ == "__main__":
