@@ -673,7 +673,10 @@ void GLRenderDevice::readPixels(int width, int height, unsigned char *rgb) {
 void GLRenderDevice::restoreBinding(GLenum target) {
     TextureHandle c = currentTextures[activeTextureUnit];
     GLuint name = 0;
-    if (c >= 0 && textureTarget(textures[unsigned(c)].type) == target)
+    // On ES a one-dimensional texture is a two-dimensional one.
+    TextureType type = c >= 0 ? textures[unsigned(c)].type : Texture2D;
+    GLenum bound = gles && type == Texture1D ? GL_TEXTURE_2D : textureTarget(type);
+    if (c >= 0 && bound == target)
         name = textures[unsigned(c)].glTexture;
     glBindTexture(target, name);
 }

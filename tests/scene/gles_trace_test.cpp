@@ -15,11 +15,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace candles;
 
@@ -64,21 +67,47 @@ bool es3Capability(GLenum cap) {
     return false;
 }
 
-TEST(GLESTrace, SceneAndOverlayCallOnlyOpenGLES3) {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs an X display (the suite runs under xvfb-run)";
-    std::filesystem::current_path(CANDLES_BIN_DIR); // the demo's assets are relative to bin/
-    commandLine.gles = true;
-    CandleApp demo;
-    app = &demo;
-    platform = createSDLPlatform();
-    platform->eventHandler = &shellEvents();
-    platform->interactive = false;
-    clientWidth = 800;
-    clientHeight = 600;
-    ASSERT_TRUE(platform->registerWindowClass());
-    ASSERT_TRUE(platform->createWindow(40, 40, 800, 600, false));
-    ASSERT_TRUE(demo.initGraphics());
+// One window with an ES context for the suite; the demo object lives as
+// long as the process, as the demo's own does.
+CandleApp demo;
+
+class GLESContext : public ::testing::Test {
+public:
+    static bool ready;
+
+    static void SetUpTestSuite() {
+        if (!std::getenv("DISPLAY"))
+            return;
+        std::filesystem::current_path(CANDLES_BIN_DIR); // the demo's assets are relative to bin/
+        commandLine.gles = true;
+        app = &demo;
+        platform = createSDLPlatform();
+        platform->eventHandler = &shellEvents();
+        platform->interactive = false;
+        clientWidth = 800;
+        clientHeight = 600;
+        ready = platform->registerWindowClass() &&
+                platform->createWindow(40, 40, 800, 600, false) && demo.initGraphics();
+    }
+
+    static void TearDownTestSuite() {
+        if (platform) {
+            demo.exitGraphics();
+            delete platform;
+            platform = nullptr;
+        }
+        commandLine.gles = false;
+    }
+
+    void SetUp() override {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs an X display (the suite runs under xvfb-run)";
+        ASSERT_TRUE(ready);
+    }
+};
+bool GLESContext::ready = false;
+
+TEST_F(GLESContext, SceneAndOverlayCallOnlyOpenGLES3) {
     const char *version = reinterpret_cast<const char *>(glGetString(GL_VERSION));
     ASSERT_NE(version, nullptr);
     EXPECT_EQ(std::strncmp(version, "OpenGL ES 3", 11), 0) << version;
@@ -130,13 +159,101 @@ TEST(GLESTrace, SceneAndOverlayCallOnlyOpenGLES3) {
     // Everything was drawn: the passes, the overlay's quads and the capture.
     EXPECT_GT(rec.count("glDrawElements") + rec.count("glDrawArrays"), 6u * 20);
     EXPECT_EQ(rec.count("glReadPixels"), 1u);
-
     demo.unload();
-    demo.exitGraphics();
     demo.exit();
-    commandLine.gles = false;
-    delete platform;
-    platform = nullptr;
+}
+
+// The colour the window shows at (x, y) of the read-back (bottom row first)
+// after texture t fills it, blended by its alpha over black when `alpha`.
+struct Rgb {
+    int r, g, b;
+};
+Rgb drawn(RenderDevice &d, TextureHandle t, bool alpha, int x, int y) {
+    d.changeToBackBuffer();
+    d.changeMask(MASK_ALL);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    d.setTexture(0, t);
+    d.setDepthFunc(-1);
+    if (alpha)
+        d.setBlending(BLEND_SRC_ALPHA, BLEND_ONE_MINUS_SRC_ALPHA);
+    d.apply();
+    d.setIdentityMatrices();
+    d.setColor(1, 1, 1, 1);
+    d.beginPrimitives(GL_QUADS);
+    const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const auto &c : corners) {
+        d.texCoord(c[0], c[1]);
+        d.vertex(2 * c[0] - 1, 2 * c[1] - 1);
+    }
+    d.endPrimitives();
+    std::vector<unsigned char> rgb(800 * 600 * 3);
+    d.readPixels(800, 600, rgb.data());
+    const unsigned char *p = &rgb[(size_t(y) * 800 + size_t(x)) * 3];
+    return Rgb{p[0], p[1], p[2]};
+}
+
+Image *image(int w, int h, ImageFormat f, std::initializer_list<unsigned char> bytes) {
+    unsigned char *pixels = new unsigned char[bytes.size()];
+    std::copy(bytes.begin(), bytes.end(), pixels);
+    Image *img = new Image();
+    img->setPixels(pixels, w, h, f, true, false);
+    return img;
+}
+
+TEST_F(GLESContext, TexturesReadAsOnTheDesktop) {
+    RenderDevice &d = *demo.renderer;
+    const unsigned nearest = TF_NEAREST | TF_NO_MIPMAPS | TF_CLAMP_S | TF_CLAMP_T;
+    // Intensity is grey in every channel, alpha included.
+    TextureHandle intensity = d.addTexture(image(2, 1, Intensity8, {200, 60}), nearest);
+    // Luminance-alpha: grey colour, its own alpha.
+    TextureHandle grey = d.addTexture(image(1, 1, IntensityAlpha8, {200, 128}), nearest);
+    // A one-dimensional texture is as wide as its image and one texel high.
+    TextureHandle line = d.addTexture(
+        image(4, 1, Rgba8, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}),
+        nearest | TF_1D);
+    ASSERT_GE(intensity, 0);
+    ASSERT_GE(grey, 0);
+    ASSERT_GE(line, 0);
+    Rgb a = drawn(d, intensity, false, 200, 300), b = drawn(d, intensity, false, 600, 300);
+    EXPECT_EQ(a.r, 200);
+    EXPECT_EQ(a.g, 200);
+    EXPECT_EQ(a.b, 200);
+    EXPECT_EQ(b.r, 60);
+    Rgb blended = drawn(d, intensity, true, 200, 300); // 200 * 200 / 255
+    EXPECT_NEAR(blended.r, 157, 2);
+    Rgb halfGrey = drawn(d, grey, true, 400, 300); // 200 * 128 / 255
+    EXPECT_NEAR(halfGrey.r, 100, 2);
+    EXPECT_NEAR(halfGrey.g, 100, 2);
+    const Rgb expected[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    for (int i = 0; i < 4; i++) {
+        Rgb c = drawn(d, line, false, 100 + 200 * i, 300);
+        EXPECT_EQ(c.r, expected[i].r) << i;
+        EXPECT_EQ(c.g, expected[i].g) << i;
+        EXPECT_EQ(c.b, expected[i].b) << i;
+    }
+
+    // DXT1 as the driver takes it, and decompressed where it cannot: red
+    // either way (colour 0 pure red, every index 0), 248 from the image
+    // library, whose 5-6-5 expansion leaves the low bits 0.
+    for (bool s3tc : {true, false}) {
+        SCOPED_TRACE(s3tc);
+        bool had = GL_EXT_texture_compression_s3tc;
+        GL_EXT_texture_compression_s3tc = s3tc && had;
+        TextureHandle dxt =
+            d.addTexture(image(4, 4, Dxt1, {0x00, 0xF8, 0x1F, 0x00, 0, 0, 0, 0}), nearest);
+        GL_EXT_texture_compression_s3tc = had;
+        ASSERT_GE(dxt, 0);
+        EXPECT_EQ(isCompressedFormat(d.textures[unsigned(dxt)].format), s3tc && had);
+        Rgb c = drawn(d, dxt, false, 400, 300);
+        EXPECT_EQ(c.r, s3tc && had ? 255 : 248);
+        EXPECT_EQ(c.g, 0);
+        EXPECT_EQ(c.b, 0);
+        d.deleteTexture(dxt);
+    }
+    for (TextureHandle t : {intensity, grey, line})
+        d.deleteTexture(t);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 } // namespace
