@@ -2,12 +2,12 @@
 // name them for the loaders, all expanded from candles/render/gl_entry_points.def.
 #include <candles/render/gl_api.h>
 
+namespace candles {
+
 #define GL_CORE(ret, name, params) ret(GL_STDCALL *name) params = nullptr;
 #define GL_EXTENSION(group, ret, name, params) ret(GL_STDCALL *name) params = nullptr;
 #define GL_FLAG(name) bool name = false;
 #include <candles/render/gl_entry_points.def>
-
-namespace candles {
 
 const GLEntryPoint glCoreEntryPoints[] = {
 #define GL_CORE(ret, name, params) {#name, reinterpret_cast<void **>(&name), nullptr},

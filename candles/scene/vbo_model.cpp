@@ -49,7 +49,7 @@ void VBOModel::draw(RenderDevice &device) {
             const AttributeFormat &f = b.formats[j];
             attributes[n++] = VertexAttribute{
                 int(f.attribute), int(f.components),
-                f.componentType == COMPONENT_FLOAT ? GL_FLOAT : GL_UNSIGNED_BYTE, f.offset,
+                GLenum(f.componentType == COMPONENT_FLOAT ? GL_FLOAT : GL_UNSIGNED_BYTE), f.offset,
                 int(f.textureUnit)};
         }
         Mesh m;

@@ -259,26 +259,23 @@ std::set<std::string> prototypeNames(const std::string &header) {
     return names;
 }
 
-// name -> value of every "#define GL_NAME value" (define) or
-// "constexpr GLenum GL_NAME = value;" (constexpr) line.
-std::map<std::string, unsigned long> constantsOf(const std::string &text, bool constexprs) {
+// name -> value of every "#define GL_NAME value" line, leaving out those
+// between "#if defined(_WIN32)" and its "#else" (Windows' own spellings).
+std::map<std::string, unsigned long> constantsOf(const std::string &text) {
     std::map<std::string, unsigned long> constants;
     std::istringstream lines(text);
     std::string line;
+    bool windowsOnly = false;
     while (std::getline(lines, line)) {
+        if (line == "#if defined(_WIN32)")
+            windowsOnly = true;
+        else if (windowsOnly && line == "#else")
+            windowsOnly = false;
         std::istringstream words(line);
         std::string first, name, value;
-        if (constexprs) {
-            std::string type, equals;
-            words >> first >> type >> name >> equals >> value;
-            if (first != "constexpr" || type != "GLenum" || equals != "=")
-                continue;
-            value = value.substr(0, value.find(';'));
-        } else {
-            words >> first >> name >> value;
-            if (first != "#define")
-                continue;
-        }
+        words >> first >> name >> value;
+        if (first != "#define" || windowsOnly)
+            continue;
         // Feature macros (GL_VERSION_1_1, GL_ARB_imaging) are not constants.
         if (name.compare(0, 3, "GL_") != 0 || value.empty() ||
             name.compare(0, 11, "GL_VERSION_") == 0 ||
@@ -312,11 +309,12 @@ TEST(GLEntryPointList, ApiHeaderHasEveryOpenGL11ConstantWithItsValue) {
     const std::string header = systemGL11Header();
     if (header.empty())
         GTEST_SKIP() << SYSTEM_GL_HEADER << " is missing or has no OpenGL 1.2 section";
-    std::ifstream in(fs::path(CANDLES_SOURCE_DIR) / "candles" / "render" / "gl_api.h", std::ios::binary);
+    std::ifstream in(fs::path(CANDLES_SOURCE_DIR) / "candles" / "render" / "gl_api.h",
+                     std::ios::binary);
     std::ostringstream api;
     api << in.rdbuf();
-    const auto ours = constantsOf(api.str(), true);
-    const auto theirs = constantsOf(header, false);
+    const auto ours = constantsOf(api.str());
+    const auto theirs = constantsOf(header);
     EXPECT_GT(theirs.size(), 500u);
     for (const auto &c : theirs) {
         auto it = ours.find(c.first);
@@ -325,6 +323,26 @@ TEST(GLEntryPointList, ApiHeaderHasEveryOpenGL11ConstantWithItsValue) {
         else
             EXPECT_EQ(it->second, c.second) << c.first;
     }
+}
+
+// gl.h defines each extension's name as a macro: gl_api.h sets aside the
+// macro of every flag's name while it declares the flag, or a program that
+// includes gl.h first would declare "extern bool 1;".
+TEST(GLEntryPointList, EveryFlagNameIsSetAsideFromTheMacros) {
+    std::ifstream in(fs::path(CANDLES_SOURCE_DIR) / "candles" / "render" / "gl_api.h",
+                     std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string api = text.str();
+    const std::vector<std::string> flags = {
+#define GL_FLAG(name) #name,
+#include "candles/render/gl_entry_points.def"
+    };
+    EXPECT_GT(flags.size(), 50u);
+    for (const std::string &f : flags)
+        for (const std::string &line : {"#pragma push_macro(\"" + f + "\")\n", "#undef " + f + "\n",
+                                        "#pragma pop_macro(\"" + f + "\")\n"})
+            EXPECT_NE(api.find(line), std::string::npos) << "gl_api.h lacks: " << line;
 }
 
 } // namespace
