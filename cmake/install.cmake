@@ -2,7 +2,9 @@
 # from it:
 #   P/lib/libcandles_*.a            the libraries, one per layer
 #   P/include/candles/<folder>/*.h  their headers (#include <candles/render/...>),
-#                                   with the GL entry-point list gl_api.h expands
+#                                   with the GL entry-point list gl_api.h expands,
+#                                   and at the headers' earlier paths (shell/,
+#                                   interaction/) one-line forwarders
 #   P/lib/cmake/candles/            the CMake package: find_package(candles)
 #   P/lib/pkgconfig/candles-*.pc    one pkg-config file per library
 #   P/bin/candles, P/bin/imgconv    the demo and the image tool
@@ -43,6 +45,40 @@ foreach(folder core image render platform framework scene)
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/candles/${folder}
     FILES_MATCHING PATTERN "*.h" PATTERN "*.def" PATTERN "*_internal.h" EXCLUDE)
 endforeach()
+
+# The paths the headers had before the libraries were one folder per layer,
+# each a one-line header that includes the file's new path, so a program
+# written against that layout still builds.
+set(CANDLES_MOVED_HEADERS
+  shell/application.h framework/application.h
+  shell/command_line.h framework/command_line.h
+  shell/display_modes.h framework/display_modes.h
+  shell/fake_platform.h platform/fake_platform.h
+  shell/interrupt.h framework/interrupt.h
+  shell/keys.h platform/keys.h
+  shell/platform.h platform/platform.h
+  shell/settings_store.h framework/settings_store.h
+  shell/shell.h framework/shell.h
+  interaction/demo.h framework/demo.h
+  interaction/font.h framework/font.h
+  interaction/frame_capture.h framework/frame_capture.h
+  interaction/frame_graph.h framework/frame_graph.h
+  interaction/input.h framework/input.h
+  interaction/menu.h framework/menu.h
+  interaction/overlay.h framework/overlay.h
+  interaction/screenshot.h framework/screenshot.h
+  interaction/timedemo_plot.h framework/timedemo_plot.h
+  interaction/tokenizer.h framework/tokenizer.h
+  interaction/tool_commands.h framework/tool_commands.h
+  render/gl_application.h framework/gl_application.h
+)
+while(CANDLES_MOVED_HEADERS)
+  list(POP_FRONT CANDLES_MOVED_HEADERS old new)
+  set(forwarder ${PROJECT_BINARY_DIR}/moved_headers/candles/${old})
+  file(WRITE ${forwarder} "#include <candles/${new}>\n")
+  get_filename_component(folder ${old} DIRECTORY)
+  install(FILES ${forwarder} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/candles/${folder})
+endwhile()
 
 set(CANDLES_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/candles)
 install(FILES ${PROJECT_SOURCE_DIR}/candles/scene/lighting.shd ${PROJECT_SOURCE_DIR}/candles/scene/GaussianBlur.shd

@@ -2,8 +2,9 @@
 // the DDS/PNG/TGA/BMP/PCX readers and writers, and the in-place conversions.
 //
 // ImageFormat is a plain enum: write `Rgba8` or `ImageFormat::Rgba8`, both work.
-// Its `None` collides with X11's `None` macro: keep this header out of files
-// that include Xlib headers.
+// Xlib defines `None` as a macro: the header sets it aside while it declares
+// its own, so it may be included before or after <X11/Xlib.h>; in a file
+// that includes Xlib, `None` means Xlib's 0L, and the format is ImageFormat(0).
 //
 // Owned pixel buffers are allocated with new unsigned char[] and released
 // with delete[]; a buffer handed to setPixels with ownsPixels true must come
@@ -17,6 +18,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#pragma push_macro("None")
+#undef None
 
 namespace candles {
 
@@ -187,3 +191,5 @@ public:
 };
 
 } // namespace candles
+
+#pragma pop_macro("None")

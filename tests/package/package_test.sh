@@ -1,6 +1,7 @@
 #!/bin/bash
 # The framework as others take it. Usage: package_test.sh CASE SOURCE BUILD WORK
-#   install      cmake --install BUILD --prefix WORK/prefix lays out the package
+#   install      cmake --install BUILD --prefix WORK/prefix lays out the package,
+#                with forwarders at the headers' earlier paths
 #   find-package each installed example configured and built out of the tree
 #                against the prefix with find_package, run from elsewhere and
 #                its frames checked; the installed demo run from elsewhere
@@ -53,6 +54,12 @@ install)
             fail "the example $example is not installed"
     done
     [ -z "$(find "$prefix/include" -name '*_internal.h')" ] || fail "internal headers installed"
+    # The headers' earlier paths forward to the new ones.
+    for moved in shell/shell.h:framework/shell.h shell/keys.h:platform/keys.h \
+        interaction/overlay.h:framework/overlay.h render/gl_application.h:framework/gl_application.h; do
+        [ "$(cat "$prefix/include/candles/${moved%%:*}" 2>/dev/null)" = "#include <candles/${moved#*:}>" ] ||
+            fail "no forwarder at include/candles/${moved%%:*}"
+    done
     "$prefix/bin/candles" --version | grep -qx 'candles 0.1.0' || fail "installed candles --version"
     ;;
 find-package)
