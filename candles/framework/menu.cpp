@@ -29,8 +29,12 @@ static const char *valueName(const MenuItem &item) {
 }
 
 unsigned Menu::addItem(const char *label, void *value, int kind) {
-    MenuItem *item =
-        new MenuItem{copyString(label, std::strlen(label)), nullptr, value, kind, false};
+    // The value's text follows the label's last colon: a label without one
+    // gets ": ", or every new value would be appended to the old.
+    String text(label);
+    if (value && !std::strchr(label, ':'))
+        text.append(": ");
+    MenuItem *item = new MenuItem{copyString(text.c_str(), text.length), nullptr, value, kind, false};
     if (value) {
         const char *name = valueName(*item);
         if (name)

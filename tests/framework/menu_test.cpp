@@ -139,6 +139,18 @@ TEST_F(MenuTest, ProgramKeysFollowTheFrameworksOnTheControlsPage) {
     EXPECT_EQ(zoomKey, int(VK_F4));
 }
 
+TEST_F(MenuTest, AValueEntryWithoutAColonGetsTheSeparator) {
+    int32_t key = 'P';
+    Menu page;
+    page.addItem("Pause", &key, MENU_KEY);
+    page.startBinding();
+    EXPECT_STREQ(page.items[0]->text, "Pause: -?-");
+    page.bindKey('K');
+    EXPECT_STREQ(page.items[0]->text, "Pause: K");
+    page.addItem("Plain", nullptr, MENU_KEY);
+    EXPECT_STREQ(page.items[1]->text, "Plain");
+}
+
 TEST_F(MenuTest, LongPagesScrollToTheSelection) {
     Menu page;
     for (int i = 0; i < 15; i++)
