@@ -129,7 +129,9 @@ void saveScreenshot() {
             text += std::string(": ") + std::strerror(error);
         printError(text.c_str());
         setExitStatus(1);
+        return;
     }
+    platform->offerFile(commandLine.screenshotFile);
 }
 
 // --capture: every drawn frame, read back here and written by the workers.
@@ -166,40 +168,41 @@ void captureFrame() {
         closeWindow();
 }
 
-void frameLoop() {
-    bool closePosted = false, interruptSeen = false;
-    for (;;) {
-        if (commandLine.frames >= 0 && frameCount >= commandLine.frames && !closePosted) {
-            closeWindow();
-            closePosted = true;
-        }
-        // SIGINT or SIGTERM: the window closes as its close box closes it.
-        if (caughtInterrupt() && !interruptSeen) {
-            trace("interrupted");
-            closeWindow();
-            interruptSeen = true;
-        }
-        if (!platform->pumpEvents())
-            break;
+// One turn of the frame loop; false once the pass's quit was retrieved.
+bool closePosted, interruptSeen;
 
-        uint64_t now = platform->readTimeStamp();
-        uint64_t delta = now - previousStamp;
-        previousStamp = now;
-        clockFrameTime = float(double(int64_t(delta)) / double(int64_t(tickRate)));
-        frameTime = commandLine.fixedStep >= 0 ? commandLine.fixedStep : clockFrameTime;
-        sceneTime = sceneTime + frameTime;
-
-        app->processControls();
-        app->beginFrame();
-        app->drawFrame();
-        app->drawOverlay();
-        if (capture.running() && graphicsReady && loaded)
-            captureFrame();
-        if (commandLine.screenshotFile && lastFrame() && graphicsReady && loaded)
-            saveScreenshot();
-        app->present();
-        frameCount++;
+bool runFrame() {
+    if (commandLine.frames >= 0 && frameCount >= commandLine.frames && !closePosted) {
+        closeWindow();
+        closePosted = true;
     }
+    // SIGINT or SIGTERM: the window closes as its close box closes it.
+    if (caughtInterrupt() && !interruptSeen) {
+        trace("interrupted");
+        closeWindow();
+        interruptSeen = true;
+    }
+    if (!platform->pumpEvents())
+        return false;
+
+    uint64_t now = platform->readTimeStamp();
+    uint64_t delta = now - previousStamp;
+    previousStamp = now;
+    clockFrameTime = float(double(int64_t(delta)) / double(int64_t(tickRate)));
+    frameTime = commandLine.fixedStep >= 0 ? commandLine.fixedStep : clockFrameTime;
+    sceneTime = sceneTime + frameTime;
+
+    app->processControls();
+    app->beginFrame();
+    app->drawFrame();
+    app->drawOverlay();
+    if (capture.running() && graphicsReady && loaded)
+        captureFrame();
+    if (commandLine.screenshotFile && lastFrame() && graphicsReady && loaded)
+        saveScreenshot();
+    app->present();
+    frameCount++;
+    return true;
 }
 
 struct WindowPlace {
@@ -301,11 +304,24 @@ void checkFullscreenSize() {
     fullscreenHeight = 768;
 }
 
-// One window, from the display switch to the retrieved quit. False when the
-// window, initGraphics or load failed.
-bool windowPass() {
+// The run between start-up and shutdown, as the platform's frame loop
+// drives it.
+struct Run {
+    bool started;    // init succeeded: shutdown has the application to end
+    bool inPass;     // a window pass is running its frames
+    bool ownPlatform;
+    int exitCode;
+} run;
+
+// The start of one window: the display switch, the window, initGraphics,
+// load and the --exec commands. False when the window, initGraphics or load
+// failed; the frames then run only until the closed window's quit, or not at
+// all without a window.
+bool startWindowPass() {
+    run.inPass = false;
     restart = false;
     closeRequested = false;
+    closePosted = interruptSeen = false;
     if (fullscreen && !app->setDisplayMode(fullscreenWidth, fullscreenHeight, refreshRate)) {
         showError("Could not set display mode");
         fullscreen = false;
@@ -319,6 +335,7 @@ bool windowPass() {
             app->resetDisplayMode();
         return false;
     }
+    run.inPass = true;
 
     bool ok = true;
     graphicsReady = app->initGraphics();
@@ -334,8 +351,58 @@ bool windowPass() {
         execDone = true;
         runExecCommands();
     }
-    frameLoop();
     return ok;
+}
+
+// One frame, and at the end of a window pass the next pass (a fullscreen
+// switch); false once the run is over.
+bool runStep() {
+    if (!run.inPass)
+        return false;
+    if (runFrame())
+        return true;
+    run.inPass = false;
+    // An interrupt during a fullscreen switch opens no other window.
+    while (restart && !caughtInterrupt()) {
+        if (!startWindowPass())
+            run.exitCode = 1;
+        if (run.inPass)
+            return true;
+    }
+    return false;
+}
+
+int finishRun() {
+    int exitCode = run.exitCode;
+    if (run.started) {
+        run.started = false;
+        if (capture.running())
+            stopCapture();
+        // An interrupt says so itself, and a timedemo cut short by it
+        // prints no summary either.
+        if (!caughtInterrupt())
+            reportUnfinishedTimedemo();
+        if (exitCode == 0)
+            exitCode = exitStatus;
+
+        trace("exit");
+        app->exit();
+        delete app;
+        app = nullptr;
+        saveSettings();
+        clearErrors();
+    }
+    if (run.ownPlatform) {
+        delete platform;
+        platform = nullptr;
+    }
+    releaseInterrupts();
+    // Cut short: the shell's status for the signal, whatever happened before.
+    if (int signal = caughtInterrupt()) {
+        printError("interrupted");
+        exitCode = 128 + signal;
+    }
+    return exitCode;
 }
 
 } // namespace
@@ -458,17 +525,19 @@ int runApplication(int argc, char **argv) {
         printError("No application object");
         return 1;
     }
-    bool ownPlatform = false;
+    run = Run{};
     if (!platform) {
 #if defined(CANDLES_NO_DEFAULT_PLATFORM)
         printError("No platform: this build has no window system of its own");
         return 1;
 #elif defined(_WIN32)
         platform = createWin32Platform();
+#elif defined(CANDLES_PLATFORM_WEB)
+        platform = createWebPlatform();
 #else
         platform = createSDLPlatform();
 #endif
-        ownPlatform = true;
+        run.ownPlatform = true;
     }
     platform->interactive = !commandLine.nonInteractive();
     platform->headless = commandLine.headless;
@@ -481,16 +550,15 @@ int runApplication(int argc, char **argv) {
     tracing = traceVar && traceVar[0] && std::strcmp(traceVar, "0") != 0;
 
     catchInterrupts(); // before the window system starts
-    int exitCode = 0;
     String captureError;
     if (commandLine.captureDir &&
         !capture.start(commandLine.captureDir, FrameCapture::defaultThreads(), captureError)) {
         printError(("capture: " + captureError).c_str());
-        exitCode = 1;
+        run.exitCode = 1;
     } else if (!platform->registerWindowClass()) {
         printErrorLog();
         clearErrors();
-        exitCode = 1;
+        run.exitCode = 1;
     } else {
         loadSettings();
         tickRate = calibrateTickRate();
@@ -501,8 +569,9 @@ int runApplication(int argc, char **argv) {
             if (errorCount() > 0)
                 showErrorLog();
             clearErrors();
-            exitCode = 1;
+            run.exitCode = 1;
         } else {
+            run.started = true;
             app->resetCamera();
             app->initDisplayModes();
             checkFullscreenSize();
@@ -510,42 +579,13 @@ int runApplication(int argc, char **argv) {
             sceneTime = 0;
             previousStamp = platform->readTimeStamp();
 
-            // An interrupt during start-up opens no window; one during a
-            // fullscreen switch opens no other.
-            while (!caughtInterrupt()) {
-                if (!windowPass())
-                    exitCode = 1;
-                if (!restart)
-                    break;
-            }
-            if (capture.running())
-                stopCapture();
-            // An interrupt says so itself, and a timedemo cut short by it
-            // prints no summary either.
-            if (!caughtInterrupt())
-                reportUnfinishedTimedemo();
-            if (exitCode == 0)
-                exitCode = exitStatus;
-
-            trace("exit");
-            app->exit();
-            delete app;
-            app = nullptr;
-            saveSettings();
-            clearErrors();
+            // An interrupt during start-up opens no window.
+            if (!caughtInterrupt() && !startWindowPass())
+                run.exitCode = 1;
+            return platform->runFrames(&runStep, &finishRun);
         }
     }
-    if (ownPlatform) {
-        delete platform;
-        platform = nullptr;
-    }
-    releaseInterrupts();
-    // Cut short: the shell's status for the signal, whatever happened before.
-    if (int signal = caughtInterrupt()) {
-        printError("interrupted");
-        exitCode = 128 + signal;
-    }
-    return exitCode;
+    return finishRun();
 }
 
 } // namespace candles

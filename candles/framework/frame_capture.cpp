@@ -48,8 +48,12 @@ FrameCapture::~FrameCapture() {
 }
 
 int FrameCapture::defaultThreads() {
+#if defined(CANDLES_NO_THREADS)
+    return 0;
+#else
     unsigned n = std::thread::hardware_concurrency();
     return int(std::min(std::max(n, 1u), 4u));
+#endif
 }
 
 bool FrameCapture::start(const char *dir, int threads, String &error) {
@@ -82,9 +86,13 @@ bool FrameCapture::start(const char *dir, int threads, String &error) {
     nextIndex = 0;
     stopping = failed = false;
     failure.assign("");
-    threads = std::max(threads, 1);
+#if defined(CANDLES_NO_THREADS)
+    threads = 0; // the build has none
+#endif
+    threads = std::max(threads, 0);
     if (queueLimit == 0)
-        queueLimit = unsigned(threads) * 2;
+        queueLimit = unsigned(std::max(threads, 1)) * 2;
+    active = true;
     for (int i = 0; i < threads; i++)
         workers.emplace_back(&FrameCapture::work, this);
     return true;
@@ -99,6 +107,18 @@ bool FrameCapture::canSubmit(const Image &frame) {
 bool FrameCapture::submit(Image &frame) {
     if (!running() || !canSubmit(frame))
         return false;
+    if (workers.empty()) {
+        if (failed)
+            return false;
+        // A frame that could not be written stays the caller's, as a
+        // refused one does.
+        Job job{nextIndex++, frame.pixels, frame.width, frame.height, frame.format};
+        std::vector<unsigned char> png;
+        if (!write(job, png))
+            return false;
+        frame.clear();
+        return true;
+    }
     std::unique_lock<std::mutex> lock(mutex);
     slotFree.wait(lock, [&] { return queue.size() < queueLimit || failed; });
     if (failed)
@@ -121,6 +141,7 @@ bool FrameCapture::finish(String &error) {
         for (std::thread &worker : workers)
             worker.join();
         workers.clear();
+        active = false;
     }
     // Frames left behind by a failure are dropped with the capture.
     for (Job &job : queue)
@@ -144,28 +165,34 @@ void FrameCapture::work() {
         }
         slotFree.notify_one();
 
-        Image image;
-        image.setPixels(job.pixels, job.width, job.height, ImageFormat(job.format), true, false);
-        String path(folder);
-        char name[32];
-        std::snprintf(name, sizeof name, "/frame%05u.png", job.index);
-        path.append(name);
-        int error = 0;
-        bool ok = image.savePNGToMemory(png, true);
-        if (ok)
-            ok = writeWhole(path.c_str(), png, error);
-        if (!ok) {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (!failed) {
-                failed = true;
-                failure.assign("");
-                failure.appendFormat("cannot write \"%s\"%s%s", path.c_str(), error ? ": " : "",
-                                     error ? std::strerror(error) : "");
-            }
-            slotFree.notify_all();
-            jobReady.notify_all();
-        }
+        write(job, png);
+        delete[] job.pixels;
     }
+}
+
+bool FrameCapture::write(const Job &job, std::vector<unsigned char> &png) {
+    Image image;
+    image.setPixels(job.pixels, job.width, job.height, ImageFormat(job.format), false, false);
+    String path(folder);
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame%05u.png", job.index);
+    path.append(name);
+    int error = 0;
+    bool ok = image.savePNGToMemory(png, true);
+    if (ok)
+        ok = writeWhole(path.c_str(), png, error);
+    if (!ok) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!failed) {
+            failed = true;
+            failure.assign("");
+            failure.appendFormat("cannot write \"%s\"%s%s", path.c_str(), error ? ": " : "",
+                                 error ? std::strerror(error) : "");
+        }
+        slotFree.notify_all();
+        jobReady.notify_all();
+    }
+    return ok;
 }
 
 } // namespace candles

@@ -25,7 +25,8 @@ public:
     FrameCapture(const FrameCapture &) = delete;
     FrameCapture &operator=(const FrameCapture &) = delete;
 
-    // Creates dir when it is missing and starts `threads` workers. A folder
+    // Creates dir when it is missing and starts `threads` workers (none, or
+    // a build without threads: submit writes each frame itself). A folder
     // that already holds frame files is refused, so frames of another run
     // are neither overwritten nor mixed into this one. False with the reason
     // in error.
@@ -42,12 +43,13 @@ public:
     // error.
     bool finish(String &error);
 
-    bool running() const { return !workers.empty(); }
+    bool running() const { return active; }
     unsigned framesSubmitted() const { return nextIndex; }
     // Frames waiting for a worker at most; 2 per worker unless set before start.
     unsigned queueLimit = 0;
 
-    // The threads a capture uses by default: the processor count, at most 4.
+    // The threads a capture uses by default: the processor count, at most 4;
+    // none where the build has no threads.
     static int defaultThreads();
 
 private:
@@ -59,6 +61,8 @@ private:
     };
 
     void work();
+    // Encodes and writes one frame; false with the failure noted.
+    bool write(const Job &job, std::vector<unsigned char> &png);
 
     String folder;
     std::vector<std::thread> workers;
@@ -66,6 +70,7 @@ private:
     std::condition_variable jobReady, slotFree;
     std::deque<Job> queue;
     unsigned nextIndex = 0;
+    bool active = false;
     bool stopping = false;
     bool failed = false;
     String failure;

@@ -5,6 +5,7 @@
 #include <candles/core/user_folders.h>
 #include <candles/image/image.h>
 #include <candles/framework/application.h>
+#include <candles/platform/platform.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -105,8 +106,11 @@ void Application::takeScreenshot() {
         return;
     // A name taken since the probe moves the file to the next free number.
     for (; n < 100; n++) {
-        if (writeNewFile(screenshotPath(folder, n).c_str(), png.data(), png.size()) !=
-            NEW_FILE_EXISTS)
+        String path = screenshotPath(folder, n);
+        NewFileResult result = writeNewFile(path.c_str(), png.data(), png.size());
+        if (result == NEW_FILE_WRITTEN && platform)
+            platform->offerFile(path.c_str());
+        if (result != NEW_FILE_EXISTS)
             return;
     }
 }

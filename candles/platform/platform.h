@@ -151,6 +151,20 @@ public:
     virtual void swapBuffers() = 0;
     virtual bool setSwapInterval(int interval) = 0;
 
+    // The frame loop: frame() until it returns false, then finish(), whose
+    // status is the run's. A browser owns its loop: the web platform runs
+    // one frame per animation frame and ends the program with finish()'s
+    // status from there, never returning.
+    virtual int runFrames(bool (*frame)(), int (*finish)()) {
+        while (frame()) {
+        }
+        return finish();
+    }
+
+    // A file written for the user to keep (a screenshot). The browser
+    // downloads it; a desktop leaves it where it was written.
+    virtual void offerFile(const char *path) {}
+
 protected:
     void deliver(const WindowEvent &event) {
         if (eventHandler)
@@ -165,5 +179,7 @@ Platform *createSDLPlatform();
 // The Win32 implementation (platform_win32.cpp), created by runApplication
 // in the Windows build.
 Platform *createWin32Platform();
+// The browser's (platform_web.cpp): the page's canvas with WebGL 2.
+Platform *createWebPlatform();
 
 } // namespace candles

@@ -25,6 +25,9 @@ protected:
     std::string exeName; // a file of this test's own in the executable's folder
 
     void SetUp() override {
+#ifdef __EMSCRIPTEN__
+        GTEST_SKIP() << "a program under Emscripten has no folder of its own";
+#endif
         std::string folder = makeTempFolder("asset_path_");
         ASSERT_FALSE(folder.empty());
         root = fs::canonical(folder);
@@ -42,6 +45,8 @@ protected:
     }
 
     void TearDown() override {
+        if (root.empty())
+            return; // skipped
         unsetEnv("CANDLES_DATA_DIR");
         fs::current_path(previousCwd);
         fs::remove(exeFolder / exeName);

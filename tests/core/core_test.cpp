@@ -493,6 +493,9 @@ TEST(RandomTest, TheSequenceOfTheWindowsCRuntime) {
 }
 
 TEST(MessagesTest, EveryLineStartsWithTheProgramsName) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "GoogleTest captures no standard error under node";
+#endif
     const std::string unnamed = programName(); // the executable's
 #ifdef __linux__
     EXPECT_EQ(unnamed, "core_tests");

@@ -34,7 +34,7 @@ std::string frameName(const TempDir &dir, int n) {
 
 TEST(FrameCapture, AFullQueueWaitsAndEveryFrameIsWrittenInOrder) {
     TempDir dir;
-    for (int threads : {1, 3}) {
+    for (int threads : {0, 1, 3}) {
         SCOPED_TRACE(threads);
         fs::remove_all(dir.file("frames"));
         FrameCapture capture;

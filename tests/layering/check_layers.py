@@ -8,7 +8,8 @@ Fails, naming the file and the line, when a file includes a header of a
 layer above its own, when a platform file includes anything of the layers
 between the core and the platform, when an include of <candles/...> names
 no file at that path of the tree, when a file other than the SDL platform
-(and its test) includes SDL, or when a file outside candles/render/ and
+(and its test) includes SDL, when a file other than the web platform
+includes Emscripten's headers, or when a file outside candles/render/ and
 candles/scene/ (and GLApplication) calls an OpenGL entry point. With --no-sdl, also when one of the given programs needs the
 SDL library at run time. With --no-calls-into, also when one of the lower
 static libraries refers to a symbol that the upper one defines (a call up
@@ -35,6 +36,7 @@ PLATFORM_NEEDS = {"core", "platform"}
 TOOL_LAYERS = {"tools/imgconv": "image"}
 
 SDL_FILES = {"candles/platform/platform_sdl.cpp", "tests/framework/platform_sdl_test.cpp"}
+EMSCRIPTEN_FILES = {"candles/platform/platform_web.cpp"}
 GL_FOLDERS = {"render", "scene"}
 # GLApplication is the framework's OpenGL layer: it and its tests call GL.
 GL_FILES = {
@@ -187,6 +189,9 @@ def check_file(root, path, gl_names):
         included = m.group(2)
         if re.match(r"SDL2?(/|_|\.h)", included) and path not in SDL_FILES:
             problems.append(f"{path}:{number}: includes {included}: only the SDL platform may")
+            continue
+        if re.match(r"emscripten(/|\.h)", included) and path not in EMSCRIPTEN_FILES:
+            problems.append(f"{path}:{number}: includes {included}: only the web platform may")
             continue
         target = resolve(root, path, own_include(m)) if own_include(m) else None
         if not target or own is None:

@@ -1,0 +1,129 @@
+// Test harness: a static server for a folder, headless Chromium with WebGL 2
+// on SwiftShader through puppeteer-core, and a page whose console lines can
+// be waited for.
+import http from 'node:http';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import puppeteer from 'puppeteer-core';
+
+const MIME = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  // application/wasm is what WebAssembly.instantiateStreaming insists on;
+  // with another type Emscripten's loader warns and falls back to an ArrayBuffer.
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.png': 'image/png',
+  '.json': 'application/json',
+};
+
+// Serves `root` on 127.0.0.1 at a free port. Resolves to {url, close}.
+export function serve(root) {
+  const server = http.createServer((req, res) => {
+    const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(root, path.normalize(rel).replace(/^(\.\.[/\\])+/, ''));
+    if (!file.startsWith(path.resolve(root))) { res.writeHead(403).end(); return; }
+    fs.stat(file, (err, st) => {
+      if (err || !st.isFile()) { res.writeHead(404).end('not found'); return; }
+      res.writeHead(200, {
+        'Content-Type': MIME[path.extname(file)] ?? 'application/octet-stream',
+        'Content-Length': st.size,
+        'Cache-Control': 'no-store',
+      });
+      fs.createReadStream(file).pipe(res);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((r) => { server.closeAllConnections(); server.close(r); }),
+  })));
+}
+
+export function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  try { return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim(); }
+  catch { throw new Error('chromium not found on PATH (or set CHROMIUM)'); }
+}
+
+// Headless Chromium with a throw-away profile. WebGL 2 comes from ANGLE on
+// SwiftShader (Vulkan); --enable-unsafe-swiftshader keeps that allowed where
+// Chromium would otherwise refuse software WebGL.
+export async function launch() {
+  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'web-test-profile-'));
+  const args = ['--enable-unsafe-swiftshader', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--disable-quic'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, userDataDir, args });
+  const close = async () => { await browser.close(); fs.rmSync(userDataDir, { recursive: true, force: true }); };
+  return { browser, close };
+}
+
+// Opens url and collects its console lines (and page errors) in order.
+// waitFor(re) resolves with the first line matching re, now or later.
+export async function open(browser, url, { timeout = 30000 } = {}) {
+  const page = await browser.newPage();
+  const lines = [];
+  const waiters = [];
+  const add = (line) => {
+    lines.push(line);
+    if (process.env.VERBOSE) console.log('  | ' + line);
+    for (const w of waiters.splice(0)) { if (w.re.test(line)) w.resolve(line); else waiters.push(w); }
+  };
+  page.on('console', (m) => add(m.text()));
+  page.on('pageerror', (e) => add('pageerror ' + e.message));
+  const waitFor = (re, ms = timeout) => {
+    const hit = lines.find((l) => re.test(l));
+    if (hit !== undefined) return Promise.resolve(hit);
+    return new Promise((resolve, reject) => {
+      const w = { re, resolve: (l) => { clearTimeout(t); resolve(l); } };
+      const t = setTimeout(() => {
+        waiters.splice(waiters.indexOf(w), 1);
+        reject(new Error(`no console line matching ${re} in ${ms} ms; lines:\n${lines.join('\n')}`));
+      }, ms);
+      waiters.push(w);
+    });
+  };
+  await page.goto(url, { waitUntil: 'load', timeout });
+  return { page, lines, waitFor };
+}
+
+// Lets the browser save downloads into dir; download(name) resolves to the
+// file's path once Chromium reports it complete.
+export async function catchDownloads(browser, dir) {
+  const cdp = await browser.target().createCDPSession();
+  const done = new Map();
+  const begun = new Map();
+  cdp.on('Browser.downloadWillBegin', (e) => begun.set(e.guid, e.suggestedFilename));
+  cdp.on('Browser.downloadProgress', (e) => {
+    if (e.state !== 'completed' && e.state !== 'canceled') return;
+    const name = begun.get(e.guid);
+    const entry = done.get(name) ?? {};
+    entry.state = e.state;
+    entry.resolve?.(e.state);
+    done.set(name, entry);
+  });
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir, eventsEnabled: true });
+  return (name, ms = 10000) => new Promise((resolve, reject) => {
+    const finish = (state) => state === 'completed' ? resolve(path.join(dir, name)) : reject(new Error(`download ${name} ${state}`));
+    const entry = done.get(name);
+    if (entry?.state) { finish(entry.state); return; }
+    const t = setTimeout(() => reject(new Error(`download ${name} not finished in ${ms} ms`)), ms);
+    done.set(name, { resolve: (s) => { clearTimeout(t); finish(s); } });
+  });
+}
+
+// The canvas's pixels as seen by the page (needs preserveDrawingBuffer, or
+// a read inside the frame): drawn into a 2D canvas, top row first.
+export async function canvasPixels(page, selector = '#canvas') {
+  return page.evaluate((sel) => {
+    const c = document.querySelector(sel);
+    const c2 = document.createElement('canvas');
+    c2.width = c.width; c2.height = c.height;
+    const ctx = c2.getContext('2d');
+    ctx.drawImage(c, 0, 0);
+    return { width: c.width, height: c.height, data: Array.from(ctx.getImageData(0, 0, c.width, c.height).data) };
+  }, selector);
+}
