@@ -101,6 +101,12 @@ step build cmake --build "$build" -j"$jobs"
 say "built"
 step page-packages install_page_packages
 
+weight=0
+for f in "$build"/bin/candles.{html,js,wasm,data}; do
+    weight=$((weight + $(gzip -9 -c "$f" | wc -c)))
+done
+say "the page (candles.html, .js, .wasm, .data): $weight bytes gzipped"
+
 total=0
 bad=0
 # ctest over the tests of one label; adds its counts to the totals.

@@ -1,6 +1,6 @@
-// Test harness: a static server for a folder, headless Chromium with WebGL 2
-// on SwiftShader through puppeteer-core, and a page whose console lines can
-// be waited for.
+// The page tests' harness: a static server for a folder, headless Chromium
+// with WebGL 2 on SwiftShader through puppeteer-core, a page whose console
+// lines can be waited for, downloads, and the canvas's pixels.
 import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -73,7 +73,7 @@ export async function open(browser, url, { timeout = 30000 } = {}) {
     for (const w of waiters.splice(0)) { if (w.re.test(line)) w.resolve(line); else waiters.push(w); }
   };
   page.on('console', (m) => add(m.text()));
-  page.on('pageerror', (e) => add('pageerror ' + e.message));
+  page.on('pageerror', (e) => add('pageerror ' + e.message + (process.env.VERBOSE ? '\n' + e.stack : '')));
   const waitFor = (re, ms = timeout) => {
     const hit = lines.find((l) => re.test(l));
     if (hit !== undefined) return Promise.resolve(hit);
@@ -126,4 +126,28 @@ export async function canvasPixels(page, selector = '#canvas') {
     ctx.drawImage(c, 0, 0);
     return { width: c.width, height: c.height, data: Array.from(ctx.getImageData(0, 0, c.width, c.height).data) };
   }, selector);
+}
+
+// The folder the pages are in (build-web/bin), from the test's environment.
+export const BIN = process.env.CANDLES_WEB_BIN;
+
+// The page's address with the program's command line in ?args=.
+export function pageUrl(base, program, args = '') {
+  return `${base}${program}.html` + (args ? `?args=${encodeURIComponent(args)}` : '');
+}
+
+// Resolves to the page's exit status (window.candlesExit) once its run ended.
+export async function waitForExit(page, ms = 60000) {
+  await page.waitForFunction('window.candlesExit !== undefined', { timeout: ms, polling: 50 });
+  return page.evaluate(() => window.candlesExit);
+}
+
+// The text the page shows as errors.
+export function pageErrors(page) {
+  return page.evaluate(() => document.getElementById('error').textContent);
+}
+
+// Lines that mean the page itself went wrong, whatever the test checks.
+export function faults(lines) {
+  return lines.filter((l) => /^pageerror|wasm streaming compile failed|Incorrect response MIME type|Failed to load resource/.test(l));
 }
