@@ -129,7 +129,12 @@ void resetCommandLine() {
     commandLine.plotFile = nullptr;
     commandLine.captureDir = nullptr;
     commandLine.headless = false;
+#if defined(CANDLES_PLATFORM_WEB)
+    // The browser's WebGL 2 is OpenGL ES 3.0: a page always draws through it.
+    commandLine.gles = true;
+#else
     commandLine.gles = false;
+#endif
     commandLine.help = false;
     commandLine.version = false;
 }

@@ -63,8 +63,9 @@ export async function launch() {
 
 // Opens url and collects its console lines (and page errors) in order.
 // waitFor(re) resolves with the first line matching re, now or later.
-export async function open(browser, url, { timeout = 30000 } = {}) {
+export async function open(browser, url, { timeout = 30000, before } = {}) {
   const page = await browser.newPage();
+  if (before) await before(page);
   const lines = [];
   const waiters = [];
   const add = (line) => {
@@ -90,9 +91,10 @@ export async function open(browser, url, { timeout = 30000 } = {}) {
   return { page, lines, waitFor };
 }
 
-// Lets the browser save downloads into dir; download(name) resolves to the
-// file's path once Chromium reports it complete.
-export async function catchDownloads(browser, dir) {
+// Lets the browser (or one context of it) save downloads into dir;
+// download(name) resolves to the file's path once Chromium reports it
+// complete.
+export async function catchDownloads(browser, dir, context = null) {
   const cdp = await browser.target().createCDPSession();
   const done = new Map();
   const begun = new Map();
@@ -105,7 +107,10 @@ export async function catchDownloads(browser, dir) {
     entry.resolve?.(e.state);
     done.set(name, entry);
   });
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir, eventsEnabled: true });
+  await cdp.send('Browser.setDownloadBehavior', {
+    behavior: 'allow', downloadPath: dir, eventsEnabled: true,
+    ...(context ? { browserContextId: context.id } : {}),
+  });
   return (name, ms = 10000) => new Promise((resolve, reject) => {
     const finish = (state) => state === 'completed' ? resolve(path.join(dir, name)) : reject(new Error(`download ${name} ${state}`));
     const entry = done.get(name);
@@ -150,4 +155,34 @@ export function pageErrors(page) {
 // Lines that mean the page itself went wrong, whatever the test checks.
 export function faults(lines) {
   return lines.filter((l) => /^pageerror|wasm streaming compile failed|Incorrect response MIME type|Failed to load resource/.test(l));
+}
+
+// The settings file as the page keeps it in localStorage (the program's
+// $HOME/.config/Orvax/settings), set before the program starts.
+export const SETTINGS_KEY = 'candles-fs:/home/web_user/.config/Orvax/settings';
+export function withSettings(text) {
+  return (page) => page.evaluateOnNewDocument((k, v) => localStorage.setItem(k, v), SETTINGS_KEY, text);
+}
+
+// The PSNR of two PNG files in dB, by tests/windows/psnr.py.
+export function psnr(a, b) {
+  const out = execFileSync(process.env.PYTHON ?? 'python3',
+    [path.join(process.env.CANDLES_SOURCE_DIR, 'tests/windows/psnr.py'), a, b], { encoding: 'utf8' });
+  const m = /^(\d+)x(\d+) (inf|[\d.]+) dB/.exec(out.trim());
+  if (!m) throw new Error(`psnr.py said ${out}`);
+  return { width: +m[1], height: +m[2], db: m[3] === 'inf' ? Infinity : +m[3] };
+}
+
+// The canvas as a PNG file, written to file.
+export async function saveCanvas(page, file) {
+  const url = await page.evaluate(() => document.getElementById('canvas').toDataURL('image/png'));
+  fs.writeFileSync(file, Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+  return file;
+}
+
+// The width and height a PNG file's header gives.
+export function pngSize(file) {
+  const b = fs.readFileSync(file);
+  if (b.subarray(0, 8).toString('latin1') !== '\x89PNG\r\n\x1a\n') throw new Error(`${file}: not a PNG`);
+  return { width: b.readUInt32BE(16), height: b.readUInt32BE(20) };
 }
