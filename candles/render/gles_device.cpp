@@ -6,6 +6,7 @@
 #include <candles/core/error_log.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -197,6 +198,17 @@ std::string GLESRenderDevice::translateShader(const char *text, bool fragment) {
     bool used[sizeof BUILTINS / sizeof BUILTINS[0]] = {};
     const char *p = text;
     while (*p) {
+        // "#line N" names the line after it N + 1 in GLSL 1.10 and N in
+        // GLSL ES 3.00: one more keeps the file's numbers.
+        if ((p == text || p[-1] == '\n') && std::strncmp(p, "#line ", 6) == 0) {
+            char *end = nullptr;
+            long line = std::strtol(p + 6, &end, 10);
+            if (end != p + 6) {
+                body += "#line " + std::to_string(line + 1);
+                p = end;
+                continue;
+            }
+        }
         if (!isIdentifierChar(*p)) {
             body += *p++;
             continue;

@@ -1,6 +1,7 @@
 // The GLSL ES 3.00 a .shd stage becomes on the GLES path: the desktop
 // built-ins it uses are declared and renamed, nothing it does not use is
-// declared, and names that merely contain a built-in's name stay as they are.
+// declared, names that merely contain a built-in's name stay as they are, and
+// #line keeps the file's numbers under ES's rule for it.
 #include <candles/render/render_device.h>
 
 #include <gtest/gtest.h>
@@ -26,7 +27,8 @@ TEST(GLESShader, VertexStageGetsInputsAndMatricesItUses) {
           "layout(location = 3) in vec4 cd_MultiTexCoord0;",
           "uniform mat4 cd_ModelViewProjectionMatrix;", "out vec4 cd_TexCoord[4];",
           "out vec3 n;", "n = cd_Normal;",
-          "gl_Position = cd_ModelViewProjectionMatrix * cd_Vertex;", "#line 5\n"})
+          "gl_Position = cd_ModelViewProjectionMatrix * cd_Vertex;",
+          "#line 6\n"})
         EXPECT_TRUE(has(es, declared)) << declared << "\n" << es;
     for (const char *absent : {"cd_Color", "cd_ModelViewMatrix", "cd_NormalMatrix", "varying",
                                "gl_Vertex", "cd_FragColor"})

@@ -257,12 +257,18 @@ TEST_F(CandlesRun, AShaderThatDoesNotCompileAtStartUpNamesItsFileAndLine) {
     text.replace(at, 9, "normalizex");
     std::ofstream(shader, std::ios::binary | std::ios::trunc) << text;
     int line = int(std::count(text.begin(), text.begin() + long(at), '\n')) + 1;
-    std::string errors;
-    EXPECT_EQ(run(3, &errors, false), 1) << errors;
-    std::string named = "candles: lighting.shd:" + std::to_string(line) + ":";
-    size_t found = errors.find(named);
-    ASSERT_NE(found, std::string::npos) << errors;
-    EXPECT_NE(errors.find("normalizex", found), std::string::npos) << errors;
+    // The GLES path compiles the file as GLSL ES behind a prefix of its
+    // own; the line is still the file's.
+    for (const char *path : {"", " --gles"}) {
+        SCOPED_TRACE(path);
+        std::string errors;
+        EXPECT_EQ(runWith(std::string("--frames 3 --fixed-step 0.0166") + path, &errors), 1)
+            << errors;
+        std::string named = "candles: lighting.shd:" + std::to_string(line) + ":";
+        size_t found = errors.find(named);
+        ASSERT_NE(found, std::string::npos) << errors;
+        EXPECT_NE(errors.find("normalizex", found), std::string::npos) << errors;
+    }
 }
 
 // A model that is there but cannot be used stops the start-up as a missing
