@@ -221,9 +221,6 @@ EM_JS(void, webResetContextState, (), {
 });
 // clang-format on
 
-// Emscripten's own (library_webgl), declared in no header.
-extern "C" void *emscripten_webgl1_get_proc_address(const char *name);
-
 namespace candles {
 
 namespace {
@@ -762,12 +759,8 @@ public:
     // The render device has released what it made; the context stays.
     void destroyGLContext() override {}
 
-    // Emscripten's WebGL 1 table, which maps the ES 3.0 names the render
-    // device asks for (vertex arrays) onto the same calls. Its WebGL 2
-    // table comes with wrappers that call functions by the GL names
-    // themselves, which the render layer's entry-point pointers already are.
     void *getProcAddress(const char *name) override {
-        return emscripten_webgl1_get_proc_address(name);
+        return emscripten_webgl_get_proc_address(name);
     }
 
     const char *windowSystemExtensions() override { return nullptr; }
