@@ -83,7 +83,7 @@ configure() {
     emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_PREFIX_PATH="$deps" -DCMAKE_FIND_ROOT_PATH="$deps" \
         "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" \
-        -DCANDLES_HOST_ASSETGEN="$build/host/bin/assetgen"
+        -DCANDLES_HOST_ASSETGEN="$build/host/bin/assetgen" -DCANDLES_EXAMPLES=ON
 }
 
 # The page tests' packages (puppeteer-core, without a browser of its own:

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace candles {
 
@@ -135,6 +136,28 @@ GLuint linkES(GLuint vertex, GLuint fragment) {
         return program;
     glDeleteProgram(program);
     return 0;
+}
+
+// WebGL 2 has no texture swizzle: there one- and two-channel images are
+// uploaded as RGBA, each texel spread as the swizzle would read it.
+bool contextHasSwizzle() {
+    const char *version = reinterpret_cast<const char *>(glGetString(GL_VERSION));
+    return !version || !std::strstr(version, "WebGL");
+}
+
+// Intensity (swizzle 1) as I, I, I, I; intensity-alpha (2) as I, I, I, A;
+// components of `size` bytes.
+std::vector<unsigned char> spreadToRgba(const unsigned char *pixels, size_t texels, int swizzle,
+                                        size_t size) {
+    std::vector<unsigned char> out(texels * 4 * size);
+    size_t in = size_t(swizzle) * size;
+    for (size_t t = 0; t < texels; t++) {
+        const unsigned char *i = pixels + t * in;
+        unsigned char *o = out.data() + t * 4 * size;
+        for (int c = 0; c < 4; c++)
+            std::memcpy(o + size_t(c) * size, swizzle == 2 && c == 3 ? i + size : i, size);
+    }
+    return out;
 }
 
 // Internal format, format and type of an uncompressed image on ES, and the
@@ -619,6 +642,7 @@ bool GLESRenderDevice::createTexture(TextureRecord &record) {
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GLint(minFilter));
     glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, levels - 1);
 
+    bool hasSwizzle = contextHasSwizzle();
     for (int f = 0; f < faces; f++) {
         Image *img = record.images[f];
         GLenum uploadTarget =
@@ -628,7 +652,13 @@ bool GLESRenderDevice::createTexture(TextureRecord &record) {
         bool compressed = isCompressedFormat(img->format);
         if (!compressed)
             esFormat(img->format, internal, format, type, swizzle);
-        if (f == 0 && swizzle) {
+        bool spread = swizzle && !hasSwizzle;
+        size_t componentSize = type == GL_FLOAT ? 4 : type == GL_HALF_FLOAT ? 2 : 1;
+        if (spread) {
+            format = GL_RGBA;
+            internal = type == GL_FLOAT ? GL_RGBA32F : type == GL_HALF_FLOAT ? GL_RGBA16F : GL_RGBA8;
+        }
+        if (f == 0 && swizzle && !spread) {
             // Intensity is red everywhere; luminance-alpha keeps its alpha in green.
             glTexParameteri(target, GL_TEXTURE_SWIZZLE_G, GLint(GL_RED));
             glTexParameteri(target, GL_TEXTURE_SWIZZLE_B, GLint(GL_RED));
@@ -640,6 +670,10 @@ bool GLESRenderDevice::createTexture(TextureRecord &record) {
             if (compressed)
                 glCompressedTexImage2D(uploadTarget, level, s3tcFormat(img->format), w, h, 0,
                                        img->getDataSize(level, 1, None), pixels);
+            else if (spread)
+                glTexImage2D(uploadTarget, level, GLint(internal), w, h, 0, format, type,
+                             spreadToRgba(pixels, size_t(w) * size_t(h), swizzle, componentSize)
+                                 .data());
             else
                 glTexImage2D(uploadTarget, level, GLint(internal), w, h, 0, format, type, pixels);
         }
