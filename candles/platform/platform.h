@@ -163,7 +163,7 @@ public:
 
     // A file written for the user to keep (a screenshot). The browser
     // downloads it; a desktop leaves it where it was written.
-    virtual void offerFile(const char *path) {}
+    virtual void offerFile(const char * /* path */) {}
 
 protected:
     void deliver(const WindowEvent &event) {
