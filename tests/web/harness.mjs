@@ -51,11 +51,12 @@ export function chromiumPath() {
 // Headless Chromium with a throw-away profile. WebGL 2 comes from ANGLE on
 // SwiftShader (Vulkan); --enable-unsafe-swiftshader keeps that allowed where
 // Chromium would otherwise refuse software WebGL.
-export async function launch() {
+export async function launch({ extraArgs = [] } = {}) {
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'web-test-profile-'));
   const args = ['--enable-unsafe-swiftshader', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--disable-quic'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
+  args.push(...extraArgs);
   const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, userDataDir, args });
   const close = async () => { await browser.close(); fs.rmSync(userDataDir, { recursive: true, force: true }); };
   return { browser, close };
