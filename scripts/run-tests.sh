@@ -3,6 +3,7 @@
 # (optimised), once in build-win64/ cross-built for Windows and run under
 # Wine (scripts/build-windows.sh; CANDLES_WINDOWS_I686=1 adds build-win32/),
 # the file readers' tests 32-bit in build-m32/ (scripts/build-m32.sh),
+# the browser build in build-web/ (scripts/build-web.sh),
 # once in build-asan/ with AddressSanitizer and UndefinedBehaviorSanitizer,
 # then the fuzz smoke run. Tests run under
 # xvfb-run when there is no display, through scripts/ctest-retry.sh. Ends
@@ -75,6 +76,21 @@ out=$(mktemp)
 JOBS=$jobs bash "$root/scripts/build-m32.sh" | tee "$out"
 rc=${PIPESTATUS[0]}
 line=$(grep -a -E '^build-m32: [0-9]+ tests, [0-9]+ failed' "$out" | tail -1)
+rm -f "$out"
+if [ -n "$line" ]; then
+    total=$(echo "$line" | sed -E 's/.*: ([0-9]+) tests, ([0-9]+) failed.*/\1/')
+    bad=$(echo "$line" | sed -E 's/.*: ([0-9]+) tests, ([0-9]+) failed.*/\2/')
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+fi
+[ "$rc" -eq 0 ] && [ -n "$line" ] || status=1
+
+# The browser build (scripts/build-web.sh, which installs what it needs
+# itself): the unit tests under node, the pages in headless Chromium.
+out=$(mktemp)
+JOBS=$jobs bash "$root/scripts/build-web.sh" | tee "$out"
+rc=${PIPESTATUS[0]}
+line=$(grep -a -E '^build-web: [0-9]+ tests, [0-9]+ failed' "$out" | tail -1)
 rm -f "$out"
 if [ -n "$line" ]; then
     total=$(echo "$line" | sed -E 's/.*: ([0-9]+) tests, ([0-9]+) failed.*/\1/')

@@ -126,6 +126,22 @@ test('a command typed in the console sets a setting the next load still has', as
   await ctx.close();
 });
 
+test('a page closed while running keeps what its console changed', async () => {
+  const { ctx } = await context('unload');
+  const { page, lines } = await open(ctx, pageUrl(server.url, 'candles', '--fixed-step 0.0166'));
+  await page.waitForFunction(() => document.getElementById('status').textContent === 'running');
+  await page.keyboard.press('Tab');
+  await page.keyboard.type('vsync 1');
+  await page.keyboard.press('Enter');
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  await page.goto('about:blank');
+  await page.close();
+  assert.deepEqual(faults(lines), []);
+  const again = await run('--frames 1 --exec vsync', { ctx });
+  assert.ok(again.lines.some((l) => /^VSync 1/.test(l)), again.lines.join('\n'));
+  await ctx.close();
+});
+
 test('the arrow keys move the camera, as the console and its copied history tell', async () => {
   const { ctx } = await context('arrows');
   // What the page puts on the clipboard, kept for the test to read.
