@@ -431,7 +431,10 @@ TEST_F(CandleAppTest, LoadFontReadsTheTableAndTheTexture) {
     std::vector<std::string> lines = errors();
     ASSERT_EQ(lines.size(), 1u);
     std::string start = "Couldn't load \"missing.dds\": not found in " +
-                        std::filesystem::current_path().string() + ", ";
+                        std::filesystem::current_path().string();
+#ifndef __EMSCRIPTEN__
+    start += ", "; // and the folders of an installed program, which a web page has none of
+#endif
     EXPECT_EQ(lines[0].compare(0, start.size(), start), 0) << lines[0];
 }
 

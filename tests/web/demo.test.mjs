@@ -86,6 +86,9 @@ test('frame 120 downloads as the native frame 120 and stays on the canvas', asyn
   assert.equal(r.status, 0, r.lines.join('\n'));
   assert.deepEqual(faults(r.lines), []);
   assert.equal(r.errors, '');
+  // The page brings what the demo reads; the built-in font stands in for
+  // the font files, which it does not bring.
+  assert.deepEqual(r.lines.filter((l) => /^candles: /.test(l)), [], 'the run had something to say');
   const shot = await download('f120.png');
   const reference = path.join(process.env.CANDLES_SOURCE_DIR, 'tests/scene/reference/frame120.png');
   const against = psnr(shot, reference);
