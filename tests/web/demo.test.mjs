@@ -41,6 +41,22 @@ async function run(args, options = {}) {
   return { page, status, lines, errors };
 }
 
+// What the page puts on the clipboard, kept for the test to read.
+const keepCopies = (page) => page.evaluateOnNewDocument(() => {
+  window.copied = [];
+  navigator.clipboard.writeText = (text) => { window.copied.push(text); return Promise.resolve(); };
+});
+
+// The console's history as the page copies it (Ctrl+C), line by line.
+async function copiedHistory(page) {
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyC');
+  await page.keyboard.up('Control');
+  await page.waitForFunction(() => window.copied.length > 0, { timeout: 5000 });
+  return (await page.evaluate(() => window.copied.at(-1))).split(/\r?\n/);
+}
+const THREE_NUMBERS = /^-?[\d.e+-]+, -?[\d.e+-]+, -?[\d.e+-]+$/;
+
 // The frame counter is not part of the pictures compared.
 const NO_FPS = withSettings('ShowFPS=0\n');
 
@@ -147,11 +163,6 @@ test('a page closed while running keeps what its console changed', async () => {
 
 test('the arrow keys move the camera, as the console and its copied history tell', async () => {
   const { ctx } = await context('arrows');
-  // What the page puts on the clipboard, kept for the test to read.
-  const keepCopies = (page) => page.evaluateOnNewDocument(() => {
-    window.copied = [];
-    navigator.clipboard.writeText = (text) => { window.copied.push(text); return Promise.resolve(); };
-  });
   const { page, lines } = await open(ctx, pageUrl(server.url, 'candles', '--fixed-step 0.0166'), { before: keepCopies });
   await page.waitForFunction(() => document.getElementById('status').textContent === 'running');
   const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -168,14 +179,41 @@ test('the arrow keys move the camera, as the console and its copied history tell
   await pause(500);
   await page.keyboard.up('ArrowUp');
   await askPosition();
-  await page.keyboard.down('Control');
-  await page.keyboard.press('KeyC');
-  await page.keyboard.up('Control');
-  await page.waitForFunction(() => window.copied.length > 0, { timeout: 5000 });
-  const history = (await page.evaluate(() => window.copied.at(-1))).split(/\r?\n/);
-  const positions = history.filter((l) => /^-?[\d.e+-]+, -?[\d.e+-]+, -?[\d.e+-]+$/.test(l.trim()));
+  const history = await copiedHistory(page);
+  const positions = history.filter((l) => THREE_NUMBERS.test(l.trim()));
   assert.equal(positions.length, 2, history.join('\n'));
   assert.notEqual(positions[0], positions[1], 'the camera did not move');
+  assert.deepEqual(faults(lines), []);
+  await ctx.close();
+});
+
+test('a click locks the pointer, the mouse then turns the camera, and Escape frees it', async () => {
+  const { ctx } = await context('pointer');
+  const { page, lines } = await open(ctx, pageUrl(server.url, 'candles', '--fixed-step 0.0166'), { before: keepCopies });
+  await page.waitForFunction(() => document.getElementById('status').textContent === 'running');
+  const angles = async () => {
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('angles');
+    await page.keyboard.press('Enter');
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  };
+  await angles();
+  await page.keyboard.press('Tab');
+  await page.mouse.click(400, 300);
+  await page.waitForFunction(() => document.pointerLockElement === document.getElementById('canvas'), { timeout: 10000 });
+  for (let i = 0; i < 10; i++) {
+    await page.mouse.move(400 + 20 * (i + 1), 300);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => document.pointerLockElement === null, { timeout: 10000 });
+  // The run goes on: the first Escape only freed the mouse.
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  assert.equal(await page.evaluate(() => window.candlesExit), undefined, lines.join('\n'));
+  await angles();
+  const turns = (await copiedHistory(page)).filter((l) => THREE_NUMBERS.test(l.trim()));
+  assert.equal(turns.length, 2, turns.join('\n'));
+  assert.notEqual(turns[0], turns[1], 'the mouse did not turn the camera');
   assert.deepEqual(faults(lines), []);
   await ctx.close();
 });
