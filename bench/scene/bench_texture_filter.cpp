@@ -67,7 +67,7 @@ void drawFrame(TextureHandle texture, Scene scene) {
     RenderDevice *dev = benchApp.renderer;
     dev->setTexture(0, texture);
     dev->apply();
-    glColor3f(1, 1, 1);
+    dev->setColor(1, 1, 1);
     if (scene == MAGNIFIED) {
         dev->setOverlayMatrices();
         dev->beginPrimitives(GL_QUADS);
@@ -81,21 +81,21 @@ void drawFrame(TextureHandle texture, Scene scene) {
         dev->vertex(0, 1);
         dev->endPrimitives();
     } else {
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glFrustum(-0.1, 0.1, -0.075, 0.075, 0.1, 1000);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, 0);
-        glVertex3f(-50, -1, -1);
-        glTexCoord2f(16, 0);
-        glVertex3f(50, -1, -1);
-        glTexCoord2f(16, 16);
-        glVertex3f(50, -1, -300);
-        glTexCoord2f(0, 16);
-        glVertex3f(-50, -1, -300);
-        glEnd();
+        // glFrustum(-0.1, 0.1, -0.075, 0.075, 0.1, 1000): looking down -z.
+        const float n = 0.1f, f = 1000;
+        mat4 frustum(1, 0, 0, 0, 0, 2 * n / 0.15f, 0, 0, 0, 0, -(f + n) / (f - n),
+                     -2 * f * n / (f - n), 0, 0, -1, 0);
+        dev->setMatrices(frustum, identity4());
+        dev->beginPrimitives(GL_QUADS);
+        dev->texCoord(0, 0);
+        dev->vertex(-50, -1, -1);
+        dev->texCoord(16, 0);
+        dev->vertex(50, -1, -1);
+        dev->texCoord(16, 16);
+        dev->vertex(50, -1, -300);
+        dev->texCoord(0, 16);
+        dev->vertex(-50, -1, -300);
+        dev->endPrimitives();
     }
     platform->swapBuffers();
     glFinish();

@@ -226,7 +226,7 @@ std::string GLESRenderDevice::translateShader(const char *text, bool fragment) {
         if ((p == text || p[-1] == '\n') && std::strncmp(p, "#line ", 6) == 0) {
             char *end = nullptr;
             long line = std::strtol(p + 6, &end, 10);
-            if (end != p + 6) {
+            if (end != p + 6 && line >= 0 && line < 1000000000) {
                 body += "#line " + std::to_string(line + 1);
                 p = end;
                 continue;
