@@ -302,7 +302,6 @@ GLESRenderDevice::GLESRenderDevice()
     builtinShaders[0] = compileES(GL_VERTEX_SHADER, BUILTIN_VERTEX, "Vertex shader error:\n");
     builtinShaders[1] = compileES(GL_FRAGMENT_SHADER, BUILTIN_COLOR, "Fragment shader error:\n");
     builtinShaders[2] = compileES(GL_FRAGMENT_SHADER, BUILTIN_TEXTURED, "Fragment shader error:\n");
-    builtinShaders[3] = 0;
     builtinPrograms[0] = linkES(builtinShaders[0], builtinShaders[1]);
     builtinPrograms[1] = linkES(builtinShaders[0], builtinShaders[2]);
     for (uint32_t program : builtinPrograms) {

@@ -461,7 +461,7 @@ private:
     size_t streamSize, streamIndexSize;
     int quadIndexCount; // quads the quad index buffer covers
     uint32_t builtinPrograms[2]; // vertex colour; vertex colour times texture unit 0
-    uint32_t builtinShaders[4];
+    uint32_t builtinShaders[3]; // the vertex stage and the two fragment stages
     uint32_t programInUse;
     std::vector<std::pair<uint32_t, ProgramInfo>> programs;
     unsigned enabledArrays; // bit per attribute location
