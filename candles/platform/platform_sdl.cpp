@@ -417,6 +417,15 @@ public:
             e.key = vk;
             e.altDown = alt;
             deliver(e);
+            // SDL's text events carry no control characters; Windows types
+            // these keys' own codes after the key-down, so they come here too.
+            if (!alt && (mod & KMOD_CTRL) == 0 &&
+                (vk == VK_BACK || vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE)) {
+                WindowEvent ch{};
+                ch.type = EVENT_CHAR;
+                ch.key = vk;
+                deliver(ch);
+            }
             return;
         }
         case SDL_KEYUP: {

@@ -185,4 +185,37 @@ TEST_F(PlatformSDLTest, CtrlIsTakenAtTheKeyPress) {
     platform->destroyWindow();
 }
 
+// Backspace, Tab and Enter type their control characters after the key-down,
+// as on Windows (SDL's text events have none), so a program's own text input
+// can be edited; with Ctrl or Alt held they type nothing.
+TEST_F(PlatformSDLTest, EditingKeysTypeTheirControlCharacters) {
+    struct Typing : TestApp {
+        std::string typed;
+        void onChar(unsigned char c) override { typed += char(c); }
+    } typing;
+    app = &typing;
+    const int32_t savedConsoleKey = consoleKey;
+    consoleKey = VK_F2; // Tab would open the console, which takes the characters
+    ASSERT_TRUE(platform->createWindow(0, 0, 64, 64, false));
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof(text.text.text), "ab");
+    const std::vector<SDL_Event> batch = {
+        text,
+        keyEvent(SDL_KEYDOWN, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KMOD_NONE),
+        keyEvent(SDL_KEYDOWN, SDLK_TAB, SDL_SCANCODE_TAB, KMOD_NONE),
+        keyEvent(SDL_KEYDOWN, SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_NONE),
+        keyEvent(SDL_KEYDOWN, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KMOD_LCTRL),
+        keyEvent(SDL_KEYDOWN, SDLK_TAB, SDL_SCANCODE_TAB, KMOD_LALT),
+    };
+    platform->pumpEvents();
+    for (SDL_Event e : batch)
+        SDL_PushEvent(&e);
+    platform->pumpEvents();
+    EXPECT_EQ(typing.typed, "ab\b\t\r");
+    platform->destroyWindow();
+    consoleKey = savedConsoleKey;
+    app = testApp;
+}
+
 } // namespace
