@@ -100,7 +100,12 @@ if [ -n "$line" ]; then
 fi
 [ "$rc" -eq 0 ] && [ -n "$line" ] || status=1
 
-export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1:strict_string_checks=1
+# intercept_tls_get_addr=0: gcc 12's LeakSanitizer reads a bogus dynamic-TLS
+# range off the main thread after Mesa's libraries have used theirs, and its
+# tracer dies at exit ("Tracer caught signal 11", seen every time for the
+# spinner with four processors); without it the dynamic TLS is not scanned,
+# which can only add reports, never hide one.
+export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1:strict_string_checks=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
 if build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCANDLES_SANITIZE=ON -DCANDLES_BENCH=OFF; then
