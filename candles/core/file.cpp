@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 
 namespace candles {
 
@@ -22,7 +23,17 @@ bool readFile(const char *fileName, std::vector<unsigned char> &data, size_t max
             errno = EFBIG;
             break;
         }
-        data.insert(data.end(), chunk, chunk + n);
+        // A file larger than the process can hold (past 2 GiB on a 32-bit
+        // target) is a read that fails, not an exception out of a loader.
+        try {
+            data.insert(data.end(), chunk, chunk + n);
+        } catch (const std::exception &) {
+            data.clear();
+            data.shrink_to_fit();
+            ok = false;
+            errno = ENOMEM;
+            break;
+        }
         if (n < sizeof(chunk)) {
             ok = std::ferror(file) == 0;
             break;

@@ -9,8 +9,8 @@ namespace candles {
 
 // Reads the whole file as bytes into data, in chunks, so pipes and files
 // whose size changes while they are read work too. False when the file
-// cannot be opened or read, or holds more than maxSize bytes (errno EFBIG);
-// errno then says why, and *opened (when given) whether the file could be
+// cannot be opened or read, holds more than maxSize bytes (errno EFBIG) or
+// more than the process can hold (errno ENOMEM); errno then says why, and *opened (when given) whether the file could be
 // opened at all.
 bool readFile(const char *fileName, std::vector<unsigned char> &data, size_t maxSize = SIZE_MAX,
               bool *opened = nullptr);
