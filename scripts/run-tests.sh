@@ -20,23 +20,31 @@ status=0
 
 bash "$root/scripts/setup.sh" || exit 1
 
-# ctest in one build folder; a test whose only fault is LeakSanitizer's
-# tracer crashing is run once more (scripts/ctest-retry.sh).
-run_ctest() {
-    local out line
+# Runs a command that ends its output with the line "PREFIX: TOTAL tests,
+# FAILED failed" and adds those counts to the totals; a command that fails or
+# never prints the line fails the run.
+run_counted() {
+    local prefix=$1 out line rc
+    shift
     out=$(mktemp)
-    bash "$root/scripts/ctest-retry.sh" "$1" -j"$jobs" | tee "$out"
-    local rc=${PIPESTATUS[0]}
-    line=$(grep -E '^ctest-retry: [0-9]+ tests, [0-9]+ failed' "$out" | tail -1)
+    "$@" | tee "$out"
+    rc=${PIPESTATUS[0]}
+    line=$(grep -a -E "^$prefix: [0-9]+ tests, [0-9]+ failed" "$out" | tail -1)
     rm -f "$out"
     if [ -n "$line" ]; then
         local total bad
-        total=$(echo "$line" | sed -E 's/^ctest-retry: ([0-9]+) tests, ([0-9]+) failed.*/\1/')
-        bad=$(echo "$line" | sed -E 's/^ctest-retry: ([0-9]+) tests, ([0-9]+) failed.*/\2/')
+        total=$(echo "$line" | sed -E 's/^[^:]*: ([0-9]+) tests, ([0-9]+) failed.*/\1/')
+        bad=$(echo "$line" | sed -E 's/^[^:]*: ([0-9]+) tests, ([0-9]+) failed.*/\2/')
         passed=$((passed + total - bad))
         failed=$((failed + bad))
     fi
     [ "$rc" -eq 0 ] && [ -n "$line" ] || status=1
+}
+
+# ctest in one build folder; a test whose only fault is LeakSanitizer's
+# tracer crashing is run once more (scripts/ctest-retry.sh).
+run_ctest() {
+    run_counted ctest-retry bash "$root/scripts/ctest-retry.sh" "$1" -j"$jobs"
 }
 
 build() {
@@ -56,49 +64,16 @@ fi
 windows_archs=x86_64
 [ "${CANDLES_WINDOWS_I686:-0}" = 1 ] && windows_archs="x86_64 i686"
 for arch in $windows_archs; do
-    out=$(mktemp)
-    JOBS=$jobs bash "$root/scripts/build-windows.sh" "$arch" | tee "$out"
-    rc=${PIPESTATUS[0]}
-    line=$(grep -a -E "^build-windows $arch: [0-9]+ tests, [0-9]+ failed" "$out" | tail -1)
-    rm -f "$out"
-    if [ -n "$line" ]; then
-        total=$(echo "$line" | sed -E 's/.*: ([0-9]+) tests, ([0-9]+) failed.*/\1/')
-        bad=$(echo "$line" | sed -E 's/.*: ([0-9]+) tests, ([0-9]+) failed.*/\2/')
-        passed=$((passed + total - bad))
-        failed=$((failed + bad))
-    fi
-    [ "$rc" -eq 0 ] && [ -n "$line" ] || status=1
+    JOBS=$jobs run_counted "build-windows $arch" bash "$root/scripts/build-windows.sh" "$arch"
 done
 
 # The file readers' tests and fuzz harnesses built for 32-bit x86 with the
 # sanitizers (scripts/build-m32.sh, which installs what it needs itself).
-out=$(mktemp)
-JOBS=$jobs bash "$root/scripts/build-m32.sh" | tee "$out"
-rc=${PIPESTATUS[0]}
-line=$(grep -a -E '^build-m32: [0-9]+ tests, [0-9]+ failed' "$out" | tail -1)
-rm -f "$out"
-if [ -n "$line" ]; then
-    total=$(echo "$line" | sed -E 's/.*: ([0-9]+) tests, ([0-9]+) failed.*/\1/')
-    bad=$(echo "$line" | sed -E 's/.*: ([0-9]+) tests, ([0-9]+) failed.*/\2/')
-    passed=$((passed + total - bad))
-    failed=$((failed + bad))
-fi
-[ "$rc" -eq 0 ] && [ -n "$line" ] || status=1
+JOBS=$jobs run_counted build-m32 bash "$root/scripts/build-m32.sh"
 
 # The browser build (scripts/build-web.sh, which installs what it needs
 # itself): the unit tests under node, the pages in headless Chromium.
-out=$(mktemp)
-JOBS=$jobs bash "$root/scripts/build-web.sh" | tee "$out"
-rc=${PIPESTATUS[0]}
-line=$(grep -a -E '^build-web: [0-9]+ tests, [0-9]+ failed' "$out" | tail -1)
-rm -f "$out"
-if [ -n "$line" ]; then
-    total=$(echo "$line" | sed -E 's/.*: ([0-9]+) tests, ([0-9]+) failed.*/\1/')
-    bad=$(echo "$line" | sed -E 's/.*: ([0-9]+) tests, ([0-9]+) failed.*/\2/')
-    passed=$((passed + total - bad))
-    failed=$((failed + bad))
-fi
-[ "$rc" -eq 0 ] && [ -n "$line" ] || status=1
+JOBS=$jobs run_counted build-web bash "$root/scripts/build-web.sh"
 
 # intercept_tls_get_addr=0: gcc 12's LeakSanitizer reads a bogus dynamic-TLS
 # range off the main thread after Mesa's libraries have used theirs, and its
