@@ -14,6 +14,10 @@ Usage: window_programs_e2e.py CASE PROGRAM [ARGS...]
           console opened and a command typed; its own key rebound on the
           Controls page and pressed; characters typed outside the console; a
           resize; Escape.
+A case that fails while the program's main thread sits idle in the GL
+driver's wait for a frame (llvmpipe, under a loaded processor, has been seen
+never to finish one after a window was made) is run once more from the
+start; a second failure of any kind fails the test.
 Exit 77 (skipped) without xdotool, ImageMagick or a display. With
 CANDLES_E2E_SHOTS=DIR set the screenshots are kept there.
 """
@@ -32,11 +36,67 @@ process = None
 log_path = None
 
 
+class DriverStall(Exception):
+    """The program stopped inside the GL driver's wait for a frame."""
+
+
+attempts_left = 1
+
+
+def main_thread_cpu(pid):
+    """The main thread's processor time in clock ticks, None once it is gone."""
+    try:
+        with open("/proc/%d/task/%d/stat" % (pid, pid)) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])
+    except (OSError, IndexError, ValueError):
+        return None
+
+
+def main_thread_stack(pid):
+    """The main thread's backtrace as gdb reads it, or "" without gdb."""
+    if not shutil.which("gdb"):
+        return ""
+    try:
+        result = subprocess.run(["gdb", "-batch", "-nx", "-p", str(pid), "-ex", "bt"],
+                                capture_output=True, text=True, timeout=120)
+    except subprocess.TimeoutExpired:
+        return ""
+    return "\n".join(l for l in result.stdout.splitlines() if l.startswith("#"))
+
+
+def stalled_in_driver(pid):
+    """Whether the main thread has sat in the GL driver's wait, using no
+    processor time, for three seconds. Under a loaded processor llvmpipe has
+    been seen never to finish a frame after a window was made (its
+    rasterizer threads idle at their barrier but one), with nothing of the
+    program holding it; a program that merely stops drawing keeps its main
+    thread busy or waits elsewhere."""
+    before = main_thread_cpu(pid)
+    time.sleep(3)
+    after = main_thread_cpu(pid)
+    if before is None or after is None or after != before:
+        return False
+    stack = main_thread_stack(pid)
+    frames = stack.splitlines()
+    waiting = any("pthread_cond_wait" in f or "futex" in f for f in frames[:6])
+    in_driver = any(re.search(r"dri\.so|libgallium|llvmpipe", f) for f in frames[:12])
+    if waiting and in_driver:
+        print("the main thread waits in the GL driver, idle for 3 s:\n" + stack, file=sys.stderr)
+        return True
+    return False
+
+
 def fail(message):
+    global attempts_left
     print("FAIL: " + message, file=sys.stderr)
     if process and process.poll() is None:
+        stall = stalled_in_driver(process.pid)
         process.kill()
         process.wait()
+        if stall and attempts_left > 0:
+            attempts_left -= 1
+            raise DriverStall()
     if log_path and os.path.exists(log_path):
         with open(log_path, errors="replace") as f:
             print("program output:\n" + f.read()[-4000:], file=sys.stderr)
@@ -360,6 +420,16 @@ def main():
     if not os.environ.get("DISPLAY") or not all(shutil.which(t) for t in tools):
         print("SKIP: needs a display, xdotool and ImageMagick")
         return SKIP
+    while True:
+        try:
+            return run_case(case, program, args)
+        except DriverStall:
+            print("running the case once more: the driver, not the program, stopped drawing",
+                  file=sys.stderr)
+
+
+def run_case(case, program, args):
+    global temp, process, log_path
     temp = tempfile.mkdtemp(prefix="candles-window-")
     try:
         config = os.path.join(temp, "config")
