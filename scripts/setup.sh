@@ -5,7 +5,7 @@ set -eu
 
 packages="cmake g++ pkg-config libsdl2-dev libgl-dev libgl1-mesa-dri libpng-dev zlib1g-dev
   libfreetype-dev fonts-dejavu-core libgtest-dev libgmock-dev xvfb xauth xdotool xclip
-  python3 libbenchmark-dev clang libclang-rt-14-dev libsquish-dev libstb-dev imagemagick"
+  python3 gdb libbenchmark-dev clang libclang-rt-14-dev libsquish-dev libstb-dev imagemagick"
 
 missing=()
 for p in $packages; do
