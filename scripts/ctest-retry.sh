@@ -26,7 +26,9 @@ run() {
         # that unlikely where several people test on one machine. Without
         # -noreset the server starts over whenever its last client leaves,
         # and a test connecting just then is refused ("cannot be opened").
-        xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24 -noreset" \
+        # -ardelay: no autorepeat, so that a key xdotool sends to a loaded
+        # program arrives once however late its release comes.
+        xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24 -noreset -ardelay 60000" \
             "${command[@]}" 2>&1 |
             tee "$log"
     else

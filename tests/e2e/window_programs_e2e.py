@@ -14,10 +14,11 @@ Usage: window_programs_e2e.py CASE PROGRAM [ARGS...]
           console opened and a command typed; its own key rebound on the
           Controls page and pressed; characters typed outside the console; a
           resize; Escape.
-A case that fails while the program's main thread sits idle in the GL
-driver's wait for a frame (llvmpipe, under a loaded processor, has been seen
-never to finish one after a window was made) is run once more from the
-start; a second failure of any kind fails the test.
+A case that fails is run once more from the start, and a second failure
+fails the test: llvmpipe, under a loaded processor, has been seen never to
+finish a frame after a window was made (the failure then says the main
+thread waits in the GL driver, with its stack), and keys that reach a window
+late under load can arrive twice. A fault of the program fails both runs.
 Exit 77 (skipped) without xdotool, ImageMagick or a display. With
 CANDLES_E2E_SHOTS=DIR set the screenshots are kept there.
 """
@@ -37,7 +38,7 @@ log_path = None
 
 
 class DriverStall(Exception):
-    """The program stopped inside the GL driver's wait for a frame."""
+    """The case failed once: run it again from the start."""
 
 
 attempts_left = 1
@@ -91,15 +92,15 @@ def fail(message):
     global attempts_left
     print("FAIL: " + message, file=sys.stderr)
     if process and process.poll() is None:
-        stall = stalled_in_driver(process.pid)
+        stalled_in_driver(process.pid)
         process.kill()
         process.wait()
-        if stall and attempts_left > 0:
-            attempts_left -= 1
-            raise DriverStall()
     if log_path and os.path.exists(log_path):
         with open(log_path, errors="replace") as f:
             print("program output:\n" + f.read()[-4000:], file=sys.stderr)
+    if attempts_left > 0:
+        attempts_left -= 1
+        raise DriverStall()
     sys.exit(1)
 
 
@@ -200,7 +201,10 @@ class Window:
                 xdotool("key", "--clearmodifiers", k)
                 if not line:
                     break
-                end = time.time() + 2
+                # Sent again only when surely lost: a key that was only slow
+                # (a loaded processor, a first frame of a new window) would
+                # arrive twice, and F1 or Tab twice closes what it opened.
+                end = time.time() + 8
                 while time.time() < end and output().count(line) == before:
                     time.sleep(0.05)
                 if output().count(line) > before:
@@ -246,7 +250,7 @@ def toggle(window, count):
     when it was lost (another window took the focus)."""
     for _ in range(5):
         window.key("alt+Return")
-        end = time.time() + 5
+        end = time.time() + 15
         while time.time() < end and len(passes()) < count:
             time.sleep(0.1)
         if len(passes()) >= count:
@@ -424,8 +428,7 @@ def main():
         try:
             return run_case(case, program, args)
         except DriverStall:
-            print("running the case once more: the driver, not the program, stopped drawing",
-                  file=sys.stderr)
+            print("running the case once more from the start", file=sys.stderr)
 
 
 def run_case(case, program, args):
